@@ -1,0 +1,39 @@
+#include "shell/webview_registry.hpp"
+
+namespace velmoria::shell {
+
+bool WebviewRegistry::contains(std::string_view label) const {
+  std::lock_guard lock(webviews_lock_);
+  return webviews_.contains(label);
+}
+
+bool WebviewRegistry::insert(std::shared_ptr<WebviewRef> webview) {
+  std::lock_guard lock(webviews_lock_);
+  auto label = webview->label();
+  return webviews_.emplace(std::move(label), std::move(webview)).second;
+}
+
+void WebviewRegistry::remove(std::string_view label) {
+  std::lock_guard lock(webviews_lock_);
+  if (auto it = webviews_.find(label); it != webviews_.end()) webviews_.erase(it);
+}
+
+std::shared_ptr<WebviewRef> WebviewRegistry::find(std::string_view label) const {
+  std::lock_guard lock(webviews_lock_);
+  auto it = webviews_.find(label);
+  return it == webviews_.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<WebviewRef>> WebviewRegistry::all() const {
+  std::lock_guard lock(webviews_lock_);
+  std::vector<std::shared_ptr<WebviewRef>> result;
+  for (const auto& [label, webview] : webviews_) result.push_back(webview);
+  return result;
+}
+
+void WebviewRegistry::clear() {
+  std::lock_guard lock(webviews_lock_);
+  webviews_.clear();
+}
+
+}  // namespace velmoria::shell
