@@ -19,6 +19,12 @@ function(velmoria_embed_files)
     DEPENDS ${abs_files} "${PROJECT_SOURCE_DIR}/cmake/embed_files_generate.cmake"
     COMMENT "Embedding ${ARG_HEADER}"
     VERBATIM)
+  # The target may live in another directory, where this rule is not visible: drive it through a
+  # custom target of this directory and tell the target's directory that the files are generated.
+  string(MAKE_C_IDENTIFIER "embed_${ARG_TARGET}_${header_stem}" generator)
+  add_custom_target(${generator} DEPENDS "${header}" "${source}")
+  add_dependencies(${ARG_TARGET} ${generator})
+  set_source_files_properties("${source}" "${header}" TARGET_DIRECTORY ${ARG_TARGET} PROPERTIES GENERATED TRUE)
   target_sources(${ARG_TARGET} PRIVATE "${source}" "${header}")
   target_include_directories(${ARG_TARGET} PUBLIC "${out_dir}")
 endfunction()

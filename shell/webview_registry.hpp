@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "modules/resources/resource_registry.hpp"
 #include "shell/webview_ref.hpp"
 
 namespace velmoria::shell {
@@ -20,11 +21,18 @@ class WebviewRegistry {
   void remove(std::string_view label);
   std::shared_ptr<WebviewRef> find(std::string_view label) const;
   std::vector<std::shared_ptr<WebviewRef>> all() const;
+  // The resources pages of that web view hold, or null for an unknown label.
+  std::shared_ptr<modules::ResourceRegistry> resources(std::string_view label) const;
+  std::vector<std::shared_ptr<modules::ResourceRegistry>> all_resources() const;
   void clear();
 
  private:
+  struct Entry {
+    std::shared_ptr<WebviewRef> webview;
+    std::shared_ptr<modules::ResourceRegistry> resources;
+  };
   mutable std::mutex webviews_lock_;
-  std::map<std::string, std::shared_ptr<WebviewRef>, std::less<>> webviews_;
+  std::map<std::string, Entry, std::less<>> webviews_;
 };
 
 }  // namespace velmoria::shell

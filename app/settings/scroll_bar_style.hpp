@@ -1,0 +1,7 @@
+#pragma once
+
+namespace velmoria::app {
+
+enum class ScrollBarStyle { default_style, fluent_overlay };
+
+}  // namespace velmoria::app

@@ -1,0 +1,8 @@
+// One scope for the scripts that build the bridge's core, in the order they depend on each other.
+(function () {
+  __RAW_freeze_prototype__
+  __RAW_pattern_script__
+  __RAW_ipc_script__
+  __RAW_core_script__
+  __RAW_event_initialization_script__
+})();

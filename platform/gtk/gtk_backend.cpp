@@ -1,0 +1,109 @@
+#include "platform/gtk/gtk_backend.hpp"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/gtk/gtk_window.hpp"
+
+namespace velmoria::platform::gtk {
+
+std::expected<std::unique_ptr<GtkBackend>, std::string> GtkBackend::create(std::string app_identifier,
+                                                                          WindowIcon default_icon) {
+  if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("failed to initialise GTK: cannot open display");
+  return std::unique_ptr<GtkBackend>(new GtkBackend(std::move(app_identifier), std::move(default_icon)));  // private constructor
+}
+
+GtkBackend::GtkBackend(std::string app_identifier, WindowIcon default_icon)
+    : default_icon_(std::move(default_icon)),
+      web_contexts_(std::make_unique<WebContexts>(*this, std::move(app_identifier))) {}
+
+GtkBackend::~GtkBackend() {
+  accepting_posts_ = false;
+  discard_posted_work();
+  if (loop_) g_main_loop_unref(loop_);
+}
+
+void GtkBackend::discard_posted_work() {
+  std::deque<std::move_only_function<void()>> dropped;
+  std::lock_guard lock(posted_lock_);
+  dropped.swap(posted_);
+}
+
+int GtkBackend::drain_posted_work(void* data) {
+  auto* self = static_cast<GtkBackend*>(data);
+  while (true) {
+    std::move_only_function<void()> work;
+    {
+      std::lock_guard lock(self->posted_lock_);
+      if (self->posted_.empty()) break;
+      work = std::move(self->posted_.front());
+      self->posted_.pop_front();
+    }
+    work();
+  }
+  return G_SOURCE_REMOVE;
+}
+
+bool GtkBackend::is_main_thread() const { return ::syscall(SYS_gettid) == ::getpid(); }
+
+std::expected<void, std::string> GtkBackend::post(std::move_only_function<void()> work) {
+  if (!accepting_posts_) return std::unexpected(std::string(send_failed_message));
+  if (is_main_thread()) {
+    work();
+    return {};
+  }
+  {
+    std::lock_guard lock(posted_lock_);
+    posted_.push_back(std::move(work));
+  }
+  // Work runs in posting order, whichever wake-up gets to it first.
+  g_main_context_invoke(nullptr, drain_posted_work, this);
+  return {};
+}
+
+std::expected<void, std::string> GtkBackend::run(PlatformHost& host) {
+  if (!is_main_thread()) return std::unexpected("the run loop must run on the main thread");
+  host_ = &host;
+  loop_ = g_main_loop_new(nullptr, FALSE);
+
+  auto on_signal = [](gpointer data) -> gboolean {
+    static_cast<GtkBackend*>(data)->host_->on_terminate();
+    return G_SOURCE_CONTINUE;
+  };
+  guint sigterm = g_unix_signal_add(SIGTERM, on_signal, this);
+  guint sigint = g_unix_signal_add(SIGINT, on_signal, this);
+
+  // Launch finished is the first thing the loop does.
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
+      [](gpointer data) -> gboolean {
+        static_cast<GtkBackend*>(data)->host_->on_launched();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+
+  g_main_loop_run(loop_);
+
+  g_source_remove(sigterm);
+  g_source_remove(sigint);
+  accepting_posts_ = false;
+  discard_posted_work();
+  host_ = nullptr;
+  return {};
+}
+
+void GtkBackend::quit() {
+  accepting_posts_ = false;
+  if (loop_) g_main_loop_quit(loop_);
+}
+
+std::expected<std::unique_ptr<NativeWindow>, std::string> GtkBackend::create_window(
+    const app::WindowSettings& settings, const WebviewSpec* webview) {
+  return GtkNativeWindow::create(*this, settings, webview);
+}
+
+}  // namespace velmoria::platform::gtk
