@@ -25,6 +25,10 @@ std::expected<std::optional<std::string>, std::string> resolve_url(const app::Wi
     return std::string(custom->address.buffer());
   }
   const auto& page = std::get<app::AppPagePath>(url);
+  // A data URL with characters a strict URL parser rejects still is one.
+  if (page.path.size() >= 5 && g_ascii_strncasecmp(page.path.c_str(), "data:", 5) == 0) {
+    return std::unexpected(std::string(data_url_error));
+  }
   auto reference = boost::urls::parse_uri_reference(page.path);
   if (!reference) return std::unexpected("invalid window url: " + reference.error().message());
   boost::urls::url resolved;
@@ -52,7 +56,7 @@ std::expected<std::optional<std::string>, std::string> ensure_data_directory(con
 
 }  // namespace
 
-std::string page_origin_of(const boost::urls::url_view& url) {
+std::string page_origin_of(boost::urls::url_view url) {
   if (url.scheme() == "data" || !url.has_authority() || url.host().empty()) return "null";
   std::string origin = std::string(url.scheme()) + "://" + std::string(url.encoded_host());
   if (url.has_port()) origin += ":" + std::string(url.port());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <boost/url/url.hpp>
+#include <boost/url/url_view.hpp>
 
 #include "app/settings/window_settings.hpp"
 #include "platform/backend.hpp"
@@ -30,7 +31,7 @@ std::expected<platform::WebviewSpec, std::string> prepare_webview(const app::Win
                                                                   const PageScriptSource& scripts);
 
 // The page origin the local asset scheme answers with: "null" for a data URL or a URL without host.
-std::string page_origin_of(const boost::urls::url_view& url);
+std::string page_origin_of(boost::urls::url_view url);
 
 // Creates windows and their web views from window settings: labels checked, registries consulted,
 // native objects made through the backend, then registered. Main thread only.

@@ -11,8 +11,8 @@ constexpr std::string_view development_server_url = "http://localhost:3036/";
 std::expected<boost::urls::url, std::string> parse_address(std::string_view what, std::string_view text) {
   auto parsed = boost::urls::parse_uri(boost::urls::string_view(text.data(), text.size()));
   if (!parsed)
-    return std::unexpected("invalid " + std::string(what) + " `" + std::string(text) +
-                           "`: not an absolute URL (" + parsed.error().message() + ")");
+    return std::unexpected("invalid " + std::string(what) + " `" + std::string(text) + "`: not an absolute URL (" +
+                           parsed.error().message() + ")");
   return boost::urls::url(*parsed);
 }
 

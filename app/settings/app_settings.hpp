@@ -1,12 +1,11 @@
 #pragma once
 
+#include <boost/url/url.hpp>
 #include <expected>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <boost/url/url.hpp>
 
 #include "app/settings/semantic_version.hpp"
 #include "app/settings/window_settings.hpp"

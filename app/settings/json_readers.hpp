@@ -67,7 +67,7 @@ Read<Enum> read_variant(const Json& value, std::span<const VariantName<Enum>> va
 
 // The shape of a record read from an object, or from an array of its fields in order.
 struct RecordShape {
-  std::string_view name;                    // "struct LogicalPosition"
+  std::string_view name;                     // "struct LogicalPosition"
   std::span<const std::string_view> fields;  // in order
   bool accepts_sequence = true;
 };

@@ -8,8 +8,8 @@ namespace {
 bool is_digit(char character) { return character >= '0' && character <= '9'; }
 
 bool is_identifier_character(char character) {
-  return is_digit(character) || (character >= 'a' && character <= 'z') ||
-         (character >= 'A' && character <= 'Z') || character == '-';
+  return is_digit(character) || (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+         character == '-';
 }
 
 bool all_digits(std::string_view text) {
@@ -21,7 +21,8 @@ bool all_digits(std::string_view text) {
 // One of the three numbers; `part` names it in error texts ("major version number").
 std::expected<std::uint64_t, std::string> parse_number(std::string_view text, std::string_view part) {
   if (text.empty()) return std::unexpected("empty " + std::string(part));
-  if (!all_digits(text)) return std::unexpected("invalid character in " + std::string(part) + " `" + std::string(text) + "`");
+  if (!all_digits(text))
+    return std::unexpected("invalid character in " + std::string(part) + " `" + std::string(text) + "`");
   if (text.size() > 1 && text.front() == '0')
     return std::unexpected("leading zero in " + std::string(part) + " `" + std::string(text) + "`");
   std::uint64_t value = 0;
@@ -41,8 +42,7 @@ std::expected<void, std::string> check_identifiers(std::string_view text, std::s
     for (char character : identifier)
       if (!is_identifier_character(character))
         return std::unexpected("invalid character `" + std::string(1, character) + "` in " + std::string(part));
-    if (!numeric_leading_zero_allowed && identifier.size() > 1 && identifier.front() == '0' &&
-        all_digits(identifier))
+    if (!numeric_leading_zero_allowed && identifier.size() > 1 && identifier.front() == '0' && all_digits(identifier))
       return std::unexpected("leading zero in numeric " + std::string(part) + " identifier `" +
                              std::string(identifier) + "`");
     if (dot == std::string_view::npos) return {};

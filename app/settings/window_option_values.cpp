@@ -1,9 +1,8 @@
 #include "app/settings/window_option_values.hpp"
 
 #include <array>
-#include <cctype>
-
 #include <boost/url/parse.hpp>
+#include <cctype>
 
 namespace velmoria::app::readers {
 namespace {

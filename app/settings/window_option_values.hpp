@@ -1,8 +1,7 @@
 #pragma once
 
-#include <filesystem>
-
 #include <boost/url/url.hpp>
+#include <filesystem>
 
 #include "app/settings/background_throttling.hpp"
 #include "app/settings/data_store_identifier.hpp"

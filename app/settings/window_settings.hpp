@@ -1,10 +1,9 @@
 #pragma once
 
+#include <boost/url/url.hpp>
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <boost/url/url.hpp>
 
 #include "app/settings/background_throttling.hpp"
 #include "app/settings/color.hpp"

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <boost/url/url.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include <boost/url/url.hpp>
 
 namespace velmoria::app {
 

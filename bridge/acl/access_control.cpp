@@ -13,8 +13,8 @@ bool context_matches(const OriginContext& context, const Origin& origin) {
 }
 
 bool any_matches(const std::vector<LabelPattern>& patterns, std::string_view label) {
-  return std::ranges::any_of(patterns,
-                             [label](const LabelPattern& pattern) { return pattern.matches(label); });
+  return std::ranges::any_of(
+      patterns, [label](const LabelPattern& pattern) { return pattern.matches(label); });
 }
 
 }  // namespace

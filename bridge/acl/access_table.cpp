@@ -8,8 +8,7 @@ std::vector<std::string> to_strings(compiled::TextList texts) {
 }
 
 PermissionGroup to_group(const compiled::Group& group) {
-  return {std::string(group.identifier), std::string(group.description),
-          to_strings(group.members)};
+  return {std::string(group.identifier), std::string(group.description), to_strings(group.members)};
 }
 
 PermissionManifest to_manifest(const compiled::Manifest& source) {
@@ -21,7 +20,8 @@ PermissionManifest to_manifest(const compiled::Manifest& source) {
                                              .allowed_commands = to_strings(entry.allowed_commands),
                                              .denied_commands = to_strings(entry.denied_commands)});
   }
-  for (const auto& group : source.groups) manifest.groups.emplace(group.identifier, to_group(group));
+  for (const auto& group : source.groups)
+    manifest.groups.emplace(group.identifier, to_group(group));
   return manifest;
 }
 
@@ -48,10 +48,11 @@ std::expected<GrantMap, std::string> to_grants(std::span<const compiled::Grant> 
     if (!windows) return std::unexpected(windows.error());
     auto webviews = parse_patterns(row.webview_patterns, row.command);
     if (!webviews) return std::unexpected(webviews.error());
-    grants[std::string(row.command)].push_back(CommandGrant{.origin_context = LocalContext{},
-                                                            .window_patterns = std::move(*windows),
-                                                            .webview_patterns = std::move(*webviews),
-                                                            .scope_id = std::nullopt});
+    grants[std::string(row.command)].push_back(
+        CommandGrant{.origin_context = LocalContext{},
+                     .window_patterns = std::move(*windows),
+                     .webview_patterns = std::move(*webviews),
+                     .scope_id = std::nullopt});
   }
   return grants;
 }

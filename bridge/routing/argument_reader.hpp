@@ -56,8 +56,7 @@ struct ArgumentConverter<T> {
 };
 
 template <std::integral T>
-  requires(!std::same_as<T, bool>)
-struct ArgumentConverter<T> {
+requires(!std::same_as<T, bool>) struct ArgumentConverter<T> {
   static std::string expected() {
     return (std::is_signed_v<T> ? "i" : "u") + std::to_string(sizeof(T) * 8);
   }

@@ -1,7 +1,6 @@
 #include "bridge/routing/origin.hpp"
 
 #include <algorithm>
-
 #include <boost/url/parse.hpp>
 #include <boost/url/scheme.hpp>
 
@@ -13,7 +12,9 @@ namespace {
 constexpr std::string_view local_asset_host = "localhost";
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  const auto lower = [](char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  };
   return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
 }
 
@@ -44,9 +45,10 @@ bool is_local_asset_url(boost::urls::url_view page) {
 }  // namespace
 
 std::expected<OriginPolicy, std::string> OriginPolicy::create(
-    std::optional<std::string_view> distribution_url, std::vector<std::string> application_schemes) {
-  const std::string fallback = std::string(names::local_asset_scheme) + "://" +
-                               std::string(local_asset_host) + "/";
+    std::optional<std::string_view> distribution_url,
+    std::vector<std::string> application_schemes) {
+  const std::string fallback =
+      std::string(names::local_asset_scheme) + "://" + std::string(local_asset_host) + "/";
   const std::string_view text = distribution_url.value_or(fallback);
   const auto parsed = boost::urls::parse_uri(text);
   if (!parsed) {
@@ -63,11 +65,10 @@ std::expected<OriginPolicy, std::string> OriginPolicy::create(
 
 Origin OriginPolicy::classify(boost::urls::url_view page_url) const {
   if (!page_url.has_scheme()) return RemoteOrigin{boost::urls::url(page_url)};
-  const bool local =
-      is_local_asset_url(page_url) || same_site(page_url, distribution_url_) ||
-      std::ranges::any_of(application_schemes_, [&](const std::string& scheme) {
-        return equals_ignoring_case(page_url.scheme(), scheme);
-      });
+  const bool local = is_local_asset_url(page_url) || same_site(page_url, distribution_url_) ||
+                     std::ranges::any_of(application_schemes_, [&](const std::string& scheme) {
+                       return equals_ignoring_case(page_url.scheme(), scheme);
+                     });
   if (local) return LocalOrigin{};
   return RemoteOrigin{boost::urls::url(page_url)};
 }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <boost/url/url.hpp>
+#include <boost/url/url_view.hpp>
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <boost/url/url.hpp>
-#include <boost/url/url_view.hpp>
 
 namespace velmoria::bridge {
 

@@ -45,8 +45,8 @@ void Router::route(InvokeMessage message, std::shared_ptr<shell::WebviewRef> web
 
   const std::string window_label = webview ? webview->window_label() : std::string();
   const std::string webview_label = webview ? webview->label() : std::string();
-  auto grants = access_.resolve(full_name, window_label, webview_label,
-                                origins_.classify(message.page_url));
+  auto grants =
+      access_.resolve(full_name, window_label, webview_label, origins_.classify(message.page_url));
 
   if ((module_command || access_.has_application_entries()) && !is_fetch && !grants) {
     responder(reply_error("Command " + full_name + " not allowed by ACL"));

@@ -60,10 +60,12 @@ std::expected<std::optional<Placeholder>, std::string> placeholder_at(std::strin
   const auto body = rest.substr(prefix.size());
   const auto name_end = std::ranges::find_if_not(body, is_name_character) - body.begin();
   const auto name_with_end = body.substr(0, static_cast<std::size_t>(name_end));
-  if (!name_with_end.ends_with(placeholder_end) || name_with_end.size() <= placeholder_end.size()) {
+  const auto name = name_with_end.ends_with(placeholder_end)
+                        ? name_with_end.substr(0, name_with_end.size() - placeholder_end.size())
+                        : std::string_view{};
+  if (name.empty() || name.front() < 'a' || name.front() > 'z' || name.ends_with('_')) {
     return std::unexpected("malformed placeholder at offset " + std::to_string(position));
   }
-  const auto name = name_with_end.substr(0, name_with_end.size() - placeholder_end.size());
   return Placeholder{prefix == value_prefix, std::string(name), prefix.size() + name_with_end.size()};
 }
 

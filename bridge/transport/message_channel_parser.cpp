@@ -28,11 +28,11 @@ std::expected<std::uint32_t, std::string> id_member(const Json& object, std::str
   const auto member = required_member(object, key);
   if (!member) return std::unexpected(member.error());
   const Json& value = **member;
-  if (value.is_number_unsigned() &&
-      value.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
-    return static_cast<std::uint32_t>(value.get<std::uint64_t>());
-  }
   if (value.is_number_integer()) {
+    if (value.is_number_unsigned() || value.get<std::int64_t>() >= 0) {
+      const auto number = value.get<std::uint64_t>();
+      if (number <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(number);
+    }
     return std::unexpected("invalid value: " + describe_json_value(value) + ", expected u32");
   }
   return std::unexpected(invalid_type_text(value, "u32"));

@@ -16,7 +16,8 @@ constexpr std::array<std::pair<std::string_view, Answer>, 5> answers{{
     {"name", [](const AppIdentity& identity) { return bridge::reply_json(identity.name); }},
     {names::platform_version_command,
      [](const AppIdentity&) { return bridge::reply_json(names::platform_version); }},
-    {"identifier", [](const AppIdentity& identity) { return bridge::reply_json(identity.identifier); }},
+    {"identifier",
+     [](const AppIdentity& identity) { return bridge::reply_json(identity.identifier); }},
     {"bundle_type",
      [](const AppIdentity&) { return bridge::reply_json(wire_name(installed_package_kind())); }},
 }};
@@ -25,10 +26,9 @@ constexpr std::array<std::pair<std::string_view, Answer>, 5> answers{{
 
 AppModule::AppModule(AppIdentity identity) : identity_(std::move(identity)) {
   for (const auto& [command, answer] : answers) {
-    commands_.emplace(command, Command{.kind = CommandKind::direct,
-                                       .run = [this, answer](const CommandCall&) {
-                                         return answer(identity_);
-                                       }});
+    commands_.emplace(
+        command, Command{.kind = CommandKind::direct,
+                         .run = [this, answer](const CommandCall&) { return answer(identity_); }});
   }
 }
 

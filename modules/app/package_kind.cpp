@@ -39,7 +39,8 @@ constexpr std::array<std::pair<PackageKind, std::string_view>, 7> wire_names{{
 std::string read_marker() {
   const volatile char* bytes = package_kind_marker;
   std::string marker;
-  for (std::size_t index = 0; index < sizeof(package_kind_marker) && bytes[index] != '\0'; ++index) {
+  for (std::size_t index = 0; index < sizeof(package_kind_marker) && bytes[index] != '\0';
+       ++index) {
     marker.push_back(bytes[index]);
   }
   return marker;

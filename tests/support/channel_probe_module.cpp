@@ -63,7 +63,7 @@ std::expected<ProbeArguments, std::string> read_arguments(const bridge::InvokeBo
     return std::unexpected(invalid_argument("sizes", invalid_type_text(**sizes, "a sequence")));
   }
   for (const auto& size : **sizes) {
-    if (!size.is_number_unsigned()) {
+    if (!size.is_number_integer() || size.get<std::int64_t>() < 0) {
       return std::unexpected(invalid_argument("sizes", invalid_type_text(size, "usize")));
     }
     const auto count = size.get<std::size_t>();

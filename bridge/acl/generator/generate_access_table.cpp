@@ -94,7 +94,8 @@ class SourceWriter {
       if (!manifest.groups.empty()) {
         groups = "groups_" + suffix;
         std::ostringstream values;
-        for (const auto& [name, named_group] : manifest.groups) values << "    " << group(named_group) << ",\n";
+        for (const auto& [name, named_group] : manifest.groups)
+          values << "    " << group(named_group) << ",\n";
         definitions_ << "constexpr Group " << groups << "[] = {\n" << values.str() << "};\n";
       }
       rows << "    {" << cpp_literal(key) << ", " << default_group << ", " << entries << ", "

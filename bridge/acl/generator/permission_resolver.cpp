@@ -33,7 +33,8 @@ std::string kebab_case(std::string_view command) {
 // `core:window` + `title` -> `plugin:window|title`.
 std::string full_command_name(std::string_view manifest_key, std::string_view command) {
   std::string_view module = manifest_key;
-  if (module.starts_with(builtin_manifest_prefix)) module.remove_prefix(builtin_manifest_prefix.size());
+  if (module.starts_with(builtin_manifest_prefix))
+    module.remove_prefix(builtin_manifest_prefix.size());
   return "plugin:" + std::string(module) + "|" + std::string(command);
 }
 
@@ -61,7 +62,8 @@ std::expected<std::vector<std::string>, std::string> read_text_list(const Json& 
   std::vector<std::string> result;
   for (const auto& item : *member) {
     if (!item.is_string()) {
-      return std::unexpected(in_backquotes(key) + " of " + std::string(what) + " must hold strings");
+      return std::unexpected(in_backquotes(key) + " of " + std::string(what) +
+                             " must hold strings");
     }
     result.push_back(item.get<std::string>());
   }
@@ -95,7 +97,9 @@ class Expansion {
                                           std::optional<std::string_view> context_manifest) {
     const auto [manifest_key, name] = split_reference(reference);
     const auto key = manifest_key ? manifest_key : context_manifest;
-    if (!key) return std::unexpected("permission reference " + in_backquotes(reference) + " names no manifest");
+    if (!key)
+      return std::unexpected("permission reference " + in_backquotes(reference) +
+                             " names no manifest");
     const auto manifest = manifests_.find(*key);
     if (manifest == manifests_.end()) {
       return std::unexpected("permission reference " + in_backquotes(reference) +

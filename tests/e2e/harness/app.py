@@ -120,6 +120,7 @@ class AppProcess:
         self._process = start_process_group([binary, *arguments], env=environment,
                                             cwd=profile.home, stdin=subprocess.DEVNULL,
                                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.ended_by_harness = False
         self.stdout = OutputLog(self._process.stdout, f"stdout of {os.path.basename(binary)}")
         self.stderr = OutputLog(self._process.stderr, f"stderr of {os.path.basename(binary)}")
 
@@ -148,6 +149,8 @@ class AppProcess:
 
     def close(self):
         """Ends the process and its group, if anything of it still runs."""
+        if self.running():
+            self.ended_by_harness = True
         end_process_group(self._process)
         self.stdout.join(10)
         self.stderr.join(10)
@@ -172,7 +175,12 @@ class AppProcess:
 
     def describe(self):
         status = self._process.poll()
-        return (f"{self.binary} pid {self.pid}, "
-                f"{'running' if status is None else f'exit status {status}'}\n"
+        if status is None:
+            state = "running"
+        elif self.ended_by_harness:
+            state = f"still running at the end of the test, ended by the harness ({status})"
+        else:
+            state = f"exit status {status}"
+        return (f"{self.binary} pid {self.pid}, {state}\n"
                 f"--- stdout\n{self.stdout.text()}\n--- stderr\n{self.stderr.text()}")
 

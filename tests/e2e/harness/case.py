@@ -8,6 +8,7 @@ import unittest
 
 from .app import AppProcess, AppProfile
 from .display import DisplaySession
+from .processes import wait_until
 from .server import PageServer
 from .windows import Windows
 
@@ -82,9 +83,19 @@ class EndToEndCase(unittest.TestCase):
         launched = self.launch(program(kind), profile)
         if kind == "test_shell":
             launched.wait_for_run_event("ready", START_TIMEOUT)
-        window = self.windows.wait_for_window(launched.pid, START_TIMEOUT)
+        window = wait_until(lambda: self._window_while_running(launched), START_TIMEOUT,
+                            f"a window of {os.path.basename(launched.binary)}")
         loaded = self.server.wait_for_report("loaded", PAGE_TIMEOUT, after=reports_before)
         return launched, window, loaded
+
+    def _window_while_running(self, launched):
+        windows = self.windows.managed_windows(launched.pid)
+        if windows:
+            return windows[0]
+        if not launched.running():
+            raise AssertionError(f"{os.path.basename(launched.binary)} ended before showing a "
+                                 f"window:\n{launched.describe()}")
+        return None
 
     def wait_for_heartbeat_after(self, document, moment, timeout=PAGE_TIMEOUT):
         """Waits for a heartbeat of `document` received after `moment` (monotonic clock): proof
@@ -95,24 +106,33 @@ class EndToEndCase(unittest.TestCase):
             and report["received_at"] > moment)
 
     def _record_and_end_programs(self):
-        artifacts = self._artifact_directory() if self._has_failed() else None
+        failed = self._has_failed()
+        artifacts = self._artifact_directory() if failed else None
         if artifacts:
             self.windows.screenshot(os.path.join(artifacts, "screen.png"))
-        for number, launched in enumerate(self._launched, start=1):
-            if artifacts:
-                with open(os.path.join(artifacts, f"program-{number}.log"), "w") as log:
-                    log.write(launched.describe() + "\n")
+        for launched in self._launched:
             launched.close()
+        if not failed:
+            return
+        descriptions = [launched.describe() for launched in self._launched]
+        server_log = self.server.describe()
+        print(f"\n--- record of the failed test {self.id()}")
+        for number, description in enumerate(descriptions, start=1):
+            print(f"--- program {number}: {description}")
+        print("--- page server (heartbeats left out)")
+        print("\n".join(line for line in server_log.splitlines()
+                        if '"heartbeat"' not in line and not line.endswith("POST /report")))
         if artifacts:
+            for number, description in enumerate(descriptions, start=1):
+                with open(os.path.join(artifacts, f"program-{number}.log"), "w") as log:
+                    log.write(description + "\n")
             with open(os.path.join(artifacts, "server.log"), "w") as log:
-                log.write(self.server.describe() + "\n")
+                log.write(server_log + "\n")
             for name in ("xvfb.log", "openbox.log"):
                 source = os.path.join(self.display.work_directory, name)
                 if os.path.exists(source):
                     shutil.copy(source, artifacts)
-            print(f"\nrecord of the failed test {self.id()} kept in {artifacts}")
-            for number, launched in enumerate(self._launched, start=1):
-                print(f"--- program {number}: {launched.describe()}")
+            print(f"--- screenshot and logs kept in {artifacts}")
 
     def _has_failed(self):
         # unittest offers no public way to ask this during clean-up; the result object has

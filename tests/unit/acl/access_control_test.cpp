@@ -46,15 +46,24 @@ TEST(AclResolve, ChecksDenyThenContextThenLabels) {
   const ResolveCase cases[] = {
       {"window pattern matches", "plugin:window|title", "main", "main", LocalOrigin{}, {1}},
       {"web view pattern matches", "plugin:window|title", "tools", "pane-left", LocalOrigin{}, {2}},
-      {"both grants match, in table order", "plugin:window|title", "main", "pane-x", LocalOrigin{}, {1, 2}},
+      {"both grants match, in table order",
+       "plugin:window|title",
+       "main",
+       "pane-x",
+       LocalOrigin{},
+       {1, 2}},
       {"another window", "plugin:window|title", "main2", "main2", LocalOrigin{}, {}},
       {"remote page", "plugin:window|title", "main", "main", remote("https://evil.test/"), {}},
       {"not in table", "plugin:window|set_title", "main", "main", LocalOrigin{}, {}},
       // The deny grant names another window, yet it refuses every local caller.
       {"denied first", "plugin:window|close", "main", "main", LocalOrigin{}, {}},
       // Remote grants are never matched (no URL pattern support), and local callers never get them.
-      {"remote grant, remote page", "plugin:webview|print", "main", "main",
-       remote("https://a.example.com/x"), {}},
+      {"remote grant, remote page",
+       "plugin:webview|print",
+       "main",
+       "main",
+       remote("https://a.example.com/x"),
+       {}},
       {"remote grant, local page", "plugin:webview|print", "main", "main", LocalOrigin{}, {}},
   };
   for (const auto& test : cases) {

@@ -53,7 +53,8 @@ TEST(AclLabelPattern, MatchesWholeLabelCaseSensitively) {
   for (const auto& [pattern, label, matches] : cases) {
     const auto parsed = LabelPattern::parse(pattern);
     ASSERT_TRUE(parsed) << pattern << ": " << parsed.error();
-    EXPECT_EQ(parsed->matches(label), matches) << "pattern `" << pattern << "` label `" << label << "`";
+    EXPECT_EQ(parsed->matches(label), matches)
+        << "pattern `" << pattern << "` label `" << label << "`";
     EXPECT_EQ(parsed->text(), pattern);
   }
 }

@@ -15,20 +15,25 @@ std::expected<ResolvedAccess, std::string> resolve(const Json& manifests_documen
 }
 
 Json capability_granting(std::vector<std::string> permissions) {
-  return {{"local", true}, {"windows", {"main", "tool-*"}}, {"webviews", {"pane"}},
+  return {{"local", true},
+          {"windows", {"main", "tool-*"}},
+          {"webviews", {"pane"}},
           {"permissions", permissions}};
 }
 
 TEST(AclResolver, ExpandsGroupsRecursivelyIntoAllowAndDenyMaps) {
   const Json manifests = {
-      {"core", {{"commands", Json::array()}, {"default", {"core:window:default", "core:path:default"}}}},
-      {"core:window", {{"commands", {"title", "set_title"}}, {"default", {"allow-title", "deny-set-title"}}}},
+      {"core",
+       {{"commands", Json::array()}, {"default", {"core:window:default", "core:path:default"}}}},
+      {"core:window",
+       {{"commands", {"title", "set_title"}}, {"default", {"allow-title", "deny-set-title"}}}},
       // A manifest without the `core:` prefix names its module by its whole key.
       {"core:path", {{"commands", {"join"}}, {"default", {"allow-join", "extra:allow-sum"}}}},
       {"extra", {{"commands", {"sum"}}}},
   };
   // `core:window:allow-title` is reached twice and still grants once.
-  const auto access = resolve(manifests, capability_granting({"core:default", "core:window:allow-title"}));
+  const auto access =
+      resolve(manifests, capability_granting({"core:default", "core:window:allow-title"}));
   ASSERT_TRUE(access) << access.error();
 
   std::vector<std::string> allowed;
@@ -58,12 +63,19 @@ TEST(AclResolver, ReportsBadInput) {
        "unknown permission `allow-titel` in manifest `core:window`"},
       {capability_granting({"core:tray:default"}),
        "permission reference `core:tray:default` names the unknown manifest `core:tray`"},
-      {capability_granting({"allow-title"}), "permission reference `allow-title` names no manifest"},
-      {{{"local", false}, {"windows", {"main"}}, {"webviews", Json::array()}, {"permissions", Json::array()}},
+      {capability_granting({"allow-title"}),
+       "permission reference `allow-title` names no manifest"},
+      {{{"local", false},
+        {"windows", {"main"}},
+        {"webviews", Json::array()},
+        {"permissions", Json::array()}},
        "capabilities for remote origins are not supported"},
       {{{"local", true}, {"windows", {"main"}}, {"permissions", Json::array()}},
        "the capability lacks `webviews`"},
-      {{{"local", true}, {"windows", {"main"}}, {"webviews", Json::array()}, {"permissions", Json::array()},
+      {{{"local", true},
+        {"windows", {"main"}},
+        {"webviews", Json::array()},
+        {"permissions", Json::array()},
         {"name", "x"}},
        "unknown key `name` in the capability"},
   };
@@ -74,7 +86,8 @@ TEST(AclResolver, ReportsBadInput) {
   }
 
   const std::pair<Json, std::string> manifest_cases[] = {
-      {{{"core:x", {{"commands", {"Set-Title"}}}}}, "invalid command name `Set-Title` in manifest `core:x`"},
+      {{{"core:x", {{"commands", {"Set-Title"}}}}},
+       "invalid command name `Set-Title` in manifest `core:x`"},
       {{{"core:x", {{"commands", {"a", "a"}}}}}, "command `a` listed twice in manifest `core:x`"},
       {{{"core:x", {{"commands", "a"}}}}, "`commands` of manifest `core:x` must be an array"},
       {{{"core:x", {{"default", Json::array()}}}}, "manifest `core:x` lacks `commands`"},

@@ -11,10 +11,8 @@ TEST(AppModule, AnswersTheApplicationIdentity) {
   const AppModule module(AppIdentity{"Velmoria", "0.1.2", "com.velmoria.desktop"});
   EXPECT_EQ(module.name(), "app");
   const std::pair<std::string_view, std::string> cases[] = {
-      {"version", "\"0.1.2\""},
-      {"name", "\"Velmoria\""},
-      {"velmo_version", "\"2.10.3\""},
-      {"identifier", "\"com.velmoria.desktop\""},
+      {"version", "\"0.1.2\""},        {"name", "\"Velmoria\""},
+      {"velmo_version", "\"2.10.3\""}, {"identifier", "\"com.velmoria.desktop\""},
       {"bundle_type", "\"app\""},
   };
   const bridge::InvokeMessage message{.body = Json::object()};
@@ -22,7 +20,8 @@ TEST(AppModule, AnswersTheApplicationIdentity) {
     const Command* found = module.find(command);
     ASSERT_NE(found, nullptr) << command;
     EXPECT_EQ(found->kind, CommandKind::direct);
-    const auto reply = found->run(CommandCall{.command = command, .message = message, .webview = nullptr, .grants = {}});
+    const auto reply = found->run(
+        CommandCall{.command = command, .message = message, .webview = nullptr, .grants = {}});
     ASSERT_TRUE(std::holds_alternative<bridge::JsonReply>(reply)) << command;
     EXPECT_EQ(std::get<bridge::JsonReply>(reply).json_text, answer) << command;
   }
@@ -39,18 +38,12 @@ TEST(AppModule, KnowsNoOtherCommand) {
 
 TEST(AppModulePackageKind, ReadsTheMarker) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"__VELMO_BUNDLE_TYPE_VAR_DEB", "deb"},
-      {"__VELMO_BUNDLE_TYPE_VAR_RPM", "rpm"},
-      {"__VELMO_BUNDLE_TYPE_VAR_APP", "appimage"},
-      {"__VELMO_BUNDLE_TYPE_VAR_MSI", "msi"},
-      {"__VELMO_BUNDLE_TYPE_VAR_NSS", "nsis"},
-      {"__VELMO_BUNDLE_TYPE_VAR_UNK", "app"},
-      {"__VELMO_BUNDLE_TYPE_VAR_DMG", "app"},
-      {"__VELMO_BUNDLE_TYPE_VAR_deb", "app"},
-      {"__VELMO_BUNDLE_TYPE_VAR_DE", "app"},
-      {"__VELMO_BUNDLE_TYPE_VAR_DEBX", "app"},
-      {"__OTHER_BUNDLE_TYPE_VAR_DEB", "app"},
-      {"", "app"},
+      {"__VELMO_BUNDLE_TYPE_VAR_DEB", "deb"},      {"__VELMO_BUNDLE_TYPE_VAR_RPM", "rpm"},
+      {"__VELMO_BUNDLE_TYPE_VAR_APP", "appimage"}, {"__VELMO_BUNDLE_TYPE_VAR_MSI", "msi"},
+      {"__VELMO_BUNDLE_TYPE_VAR_NSS", "nsis"},     {"__VELMO_BUNDLE_TYPE_VAR_UNK", "app"},
+      {"__VELMO_BUNDLE_TYPE_VAR_DMG", "app"},      {"__VELMO_BUNDLE_TYPE_VAR_deb", "app"},
+      {"__VELMO_BUNDLE_TYPE_VAR_DE", "app"},       {"__VELMO_BUNDLE_TYPE_VAR_DEBX", "app"},
+      {"__OTHER_BUNDLE_TYPE_VAR_DEB", "app"},      {"", "app"},
   };
   for (const auto& [marker, kind] : cases) {
     EXPECT_EQ(wire_name(package_kind_from_marker(marker)), kind) << marker;

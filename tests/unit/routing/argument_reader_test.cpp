@@ -25,23 +25,28 @@ TEST(RoutingArguments, ReportsTheFourReasons) {
   const InvokeBody bytes = Bytes{1, 2, 3};
   const InvokeBody not_object = Json::array({1});
 
-  EXPECT_EQ(error_of(ArgumentReader(empty_object, "set_title").read<std::string>("value")),
-            "invalid args `value` for command `set_title`: command set_title missing required key value");
-  EXPECT_EQ(error_of(ArgumentReader(not_object, "set_title").read<std::string>("value")),
-            "invalid args `value` for command `set_title`: command set_title missing required key value");
-  EXPECT_EQ(error_of(ArgumentReader(bytes, "set_title").read<std::string>("value")),
-            "invalid args `value` for command `set_title`: command set_title expected a value for key "
-            "value but the IPC call used a bytes payload");
+  EXPECT_EQ(
+      error_of(ArgumentReader(empty_object, "set_title").read<std::string>("value")),
+      "invalid args `value` for command `set_title`: command set_title missing required key value");
+  EXPECT_EQ(
+      error_of(ArgumentReader(not_object, "set_title").read<std::string>("value")),
+      "invalid args `value` for command `set_title`: command set_title missing required key value");
+  EXPECT_EQ(
+      error_of(ArgumentReader(bytes, "set_title").read<std::string>("value")),
+      "invalid args `value` for command `set_title`: command set_title expected a value for key "
+      "value but the IPC call used a bytes payload");
   // Bytes fail optional arguments too.
-  EXPECT_EQ(error_of(ArgumentReader(bytes, "title").read<std::optional<std::string>>("label")),
-            "invalid args `label` for command `title`: command title expected a value for key label "
-            "but the IPC call used a bytes payload");
+  EXPECT_EQ(
+      error_of(ArgumentReader(bytes, "title").read<std::optional<std::string>>("label")),
+      "invalid args `label` for command `title`: command title expected a value for key label "
+      "but the IPC call used a bytes payload");
   EXPECT_EQ(error_of(ArgumentReader(empty_object, "join").read<std::string>("")),
             "invalid args `` for command `join`: command join has an argument with no name with a "
             "non-optional value");
   const InvokeBody number = Json{{"value", 5}};
-  EXPECT_EQ(error_of(ArgumentReader(number, "set_title").read<std::string>("value")),
-            "invalid args `value` for command `set_title`: invalid type: integer `5`, expected a string");
+  EXPECT_EQ(
+      error_of(ArgumentReader(number, "set_title").read<std::string>("value")),
+      "invalid args `value` for command `set_title`: invalid type: integer `5`, expected a string");
 }
 
 TEST(RoutingArguments, OptionalArgumentsMayBeAbsentOrNull) {
@@ -58,9 +63,14 @@ TEST(RoutingArguments, OptionalArgumentsMayBeAbsentOrNull) {
 
 TEST(RoutingArguments, ConvertsTypedValues) {
   const InvokeBody body = Json{
-      {"flag", true},        {"ratio", 1.5},        {"whole", 3},
-      {"count", 4000000000u}, {"offset", -7},        {"items", {1, 2, 3}},
-      {"uuid", Json(std::vector<int>(16, 255))},   {"maybe", {1, nullptr}},
+      {"flag", true},
+      {"ratio", 1.5},
+      {"whole", 3},
+      {"count", 4000000000u},
+      {"offset", -7},
+      {"items", {1, 2, 3}},
+      {"uuid", Json(std::vector<int>(16, 255))},
+      {"maybe", {1, nullptr}},
       {"anything", {{"a", 1}}},
   };
   const ArgumentReader reader(body, "command");
@@ -80,27 +90,36 @@ TEST(RoutingArguments, ConvertsTypedValues) {
 
 TEST(RoutingArguments, NamesTheValueAndTheExpectedType) {
   const InvokeBody body = Json{
-      {"text", "800"}, {"fraction", 1.5}, {"negative", -1},  {"big", 300},
-      {"flag", "yes"}, {"short", Json(std::vector<int>(15, 0))},
-      {"long", Json(std::vector<int>(17, 0))},  {"overflow", {1, 256}},
+      {"text", "800"},
+      {"fraction", 1.5},
+      {"negative", -1},
+      {"big", 300},
+      {"flag", "yes"},
+      {"short", Json(std::vector<int>(15, 0))},
+      {"long", Json(std::vector<int>(17, 0))},
+      {"overflow", {1, 256}},
       {"object", Json::object()},
   };
   const ArgumentReader reader(body, "cmd");
   const std::pair<std::string, std::string> cases[] = {
       {error_of(reader.read<double>("text")), "invalid type: string \"800\", expected f64"},
-      {error_of(reader.read<std::uint32_t>("fraction")), "invalid type: floating point `1.5`, expected u32"},
-      {error_of(reader.read<std::uint32_t>("negative")), "invalid value: integer `-1`, expected u32"},
+      {error_of(reader.read<std::uint32_t>("fraction")),
+       "invalid type: floating point `1.5`, expected u32"},
+      {error_of(reader.read<std::uint32_t>("negative")),
+       "invalid value: integer `-1`, expected u32"},
       {error_of(reader.read<std::uint8_t>("big")), "invalid value: integer `300`, expected u8"},
       {error_of(reader.read<std::int8_t>("big")), "invalid value: integer `300`, expected i8"},
       {error_of(reader.read<bool>("flag")), "invalid type: string \"yes\", expected a boolean"},
-      {error_of(reader.read<std::vector<int>>("text")), "invalid type: string \"800\", expected a sequence"},
+      {error_of(reader.read<std::vector<int>>("text")),
+       "invalid type: string \"800\", expected a sequence"},
       {error_of(reader.read<std::array<std::uint8_t, 16>>("short")),
        "invalid length 15, expected an array of length 16"},
       {error_of(reader.read<std::array<std::uint8_t, 16>>("long")),
        "invalid length 17, expected an array of length 16"},
       {error_of(reader.read<std::array<std::uint8_t, 16>>("object")),
        "invalid type: map, expected an array of length 16"},
-      {error_of(reader.read<std::vector<std::uint8_t>>("overflow")), "invalid value: integer `256`, expected u8"},
+      {error_of(reader.read<std::vector<std::uint8_t>>("overflow")),
+       "invalid value: integer `256`, expected u8"},
   };
   for (const auto& [actual, reason] : cases) {
     EXPECT_TRUE(actual.ends_with("for command `cmd`: " + reason)) << actual;

@@ -1,8 +1,8 @@
 #include "bridge/routing/origin.hpp"
 
-#include <span>
-
 #include <gtest/gtest.h>
+
+#include <span>
 
 namespace velmoria::bridge {
 namespace {
@@ -55,14 +55,10 @@ TEST(RoutingOrigin, DevelopmentAddressIsLocal) {
   const auto policy = OriginPolicy::create("http://localhost:3036/");
   ASSERT_TRUE(policy) << policy.error();
   const OriginCase cases[] = {
-      {"http://localhost:3036", true},
-      {"http://localhost:3036/page", true},
-      {"http://localhost/", false},
-      {"http://localhost:80/", false},
-      {"http://localhost:3037/", false},
-      {"https://localhost:3036/", false},
-      {"http://127.0.0.1:3036/", false},
-      {"https://app.velmoria.com/", false},
+      {"http://localhost:3036", true},   {"http://localhost:3036/page", true},
+      {"http://localhost/", false},      {"http://localhost:80/", false},
+      {"http://localhost:3037/", false}, {"https://localhost:3036/", false},
+      {"http://127.0.0.1:3036/", false}, {"https://app.velmoria.com/", false},
       {"velmo://localhost/", true},
   };
   expect_classification(*policy, cases);

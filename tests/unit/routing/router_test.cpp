@@ -1,10 +1,10 @@
 #include "bridge/routing/router.hpp"
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <optional>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "common/reserved_names.hpp"
 #include "modules/app/app_module.hpp"
@@ -43,10 +43,12 @@ class QueuedTaskRunner final : public TaskRunner {
   std::deque<std::move_only_function<void()>> tasks_;
 };
 
+using CommandTable = std::map<std::string, modules::Command, std::less<>>;
+
 // A module with a fixed command table, standing in for the real ones.
 class TableModule final : public modules::Module {
  public:
-  TableModule(std::string name, std::map<std::string, modules::Command, std::less<>> commands)
+  TableModule(std::string name, CommandTable commands)
       : name_(std::move(name)), commands_(std::move(commands)) {}
   std::string_view name() const override { return name_; }
   const modules::Command* find(std::string_view command) const override {
@@ -56,7 +58,7 @@ class TableModule final : public modules::Module {
 
  private:
   std::string name_;
-  std::map<std::string, modules::Command, std::less<>> commands_;
+  CommandTable commands_;
 };
 
 // Collects the replies given to one responder.
@@ -69,47 +71,51 @@ struct ReplyLog {
 
 std::string reply_text(const Reply& reply) {
   if (const auto* json = std::get_if<JsonReply>(&reply)) return "ok " + json->json_text;
-  if (const auto* failure = std::get_if<FailureReply>(&reply)) return "error " + failure->value.dump();
+  if (const auto* failure = std::get_if<FailureReply>(&reply))
+    return "error " + failure->value.dump();
   return "bytes";
+}
+
+Reply answer_title(const modules::CommandCall& call) {
+  return reply_json("title for " + call.webview->window_label() + " with " +
+                    std::to_string(call.grants.size()) + " grant");
+}
+
+Reply echo_arguments(const modules::CommandCall& call) {
+  return reply_json(std::get<Json>(call.message.body));
+}
+
+Reply throw_error(const modules::CommandCall&) { throw std::runtime_error("display went away"); }
+
+Reply answer_fetch(const modules::CommandCall& call) {
+  return reply_json("fetched " + std::string(call.command));
 }
 
 class RoutingRouter : public ::testing::Test {
  protected:
   void SetUp() override {
+    using modules::CommandKind;
     ASSERT_TRUE(modules_.register_module(std::make_unique<modules::AppModule>(
         modules::AppIdentity{"Velmoria", "0.1.2", "com.velmoria.desktop"})));
     ASSERT_TRUE(modules_.register_module(std::make_unique<TableModule>(
-        "window", std::map<std::string, modules::Command, std::less<>>{
-                      {"title", {modules::CommandKind::direct, [](const modules::CommandCall& call) {
-                                   return reply_json("title for " + call.webview->window_label() +
-                                                     " with " + std::to_string(call.grants.size()) +
-                                                     " grant");
-                                 }}},
-                      {"inner_size", {modules::CommandKind::task, [](const modules::CommandCall& call) {
-                                        return reply_json(call.message.body.index() == 0
-                                                              ? std::get<Json>(call.message.body)
-                                                              : Json());
-                                      }}},
-                      {"scale_factor", {modules::CommandKind::direct, [](const modules::CommandCall&) -> Reply {
-                                          throw std::runtime_error("display went away");
-                                        }}},
-                  })));
+        "window", CommandTable{{"title", {CommandKind::direct, answer_title}},
+                               {"inner_size", {CommandKind::task, echo_arguments}},
+                               {"scale_factor", {CommandKind::direct, throw_error}}})));
     ASSERT_TRUE(modules_.register_module(std::make_unique<TableModule>(
         std::string(names::channel_module),
-        std::map<std::string, modules::Command, std::less<>>{
-            {"fetch", {modules::CommandKind::direct, [](const modules::CommandCall& call) {
-                         return reply_json("fetched " + std::string(call.command));
-                       }}},
-        })));
+        CommandTable{{"fetch", {CommandKind::direct, answer_fetch}}})));
   }
 
   // Routes one call from window `window`'s web view and returns every reply it produced.
-  std::vector<std::string> route(std::string command, std::string_view page_url = "https://app.velmoria.com/x",
-                                 std::string window = "main", InvokeBody body = Json::object()) {
+  std::vector<std::string> route(std::string command,
+                                 std::string_view page_url = "https://app.velmoria.com/x",
+                                 std::string window = "main") {
     ReplyLog log;
-    InvokeMessage message{.command = std::move(command), .page_url = boost::urls::url(page_url),
-                          .body = std::move(body)};
-    router_.route(std::move(message), std::make_shared<FakeWebview>(window, window), log.responder());
+    InvokeMessage message{.command = std::move(command),
+                          .page_url = boost::urls::url(page_url),
+                          .body = Json::object()};
+    router_.route(std::move(message), std::make_shared<FakeWebview>(window, window),
+                  log.responder());
     tasks_.run_all();
     std::vector<std::string> texts;
     for (const auto& reply : log.replies) texts.push_back(reply_text(reply));
@@ -134,7 +140,8 @@ TEST_F(RoutingRouter, RefusesInTheFixedOrder) {
       {"plugin:app|version", "ok \"0.1.2\""},
       {"plugin:window|title", "ok \"title for main with 1 grant\""},
       // The check uses the whole name, so a trailing part is not smuggled past it.
-      {"plugin:window|title|extra", "error \"Command plugin:window|title|extra not allowed by ACL\""},
+      {"plugin:window|title|extra",
+       "error \"Command plugin:window|title|extra not allowed by ACL\""},
   };
   for (const auto& [command, reply] : cases) {
     EXPECT_EQ(route(command), std::vector<std::string>{reply}) << command;
@@ -148,13 +155,15 @@ TEST_F(RoutingRouter, RefusesOtherOriginsAndOtherWindows) {
             std::vector<std::string>{"error \"Command plugin:app|version not allowed by ACL\""});
   EXPECT_EQ(route("plugin:app|version", "https://app.velmoria.com/x", "main2"),
             std::vector<std::string>{"error \"Command plugin:app|version not allowed by ACL\""});
-  EXPECT_EQ(route("plugin:app|version", "velmo://localhost/"), std::vector<std::string>{"ok \"0.1.2\""});
+  EXPECT_EQ(route("plugin:app|version", "velmo://localhost/"),
+            std::vector<std::string>{"ok \"0.1.2\""});
 }
 
 TEST_F(RoutingRouter, FetchCommandIsExemptFromTheCheck) {
   const std::string fetch(names::fetch_channel_data_command);
   EXPECT_EQ(route(fetch), std::vector<std::string>{"ok \"fetched fetch\""});
-  EXPECT_EQ(route(fetch, "https://elsewhere.test/", "other"), std::vector<std::string>{"ok \"fetched fetch\""});
+  EXPECT_EQ(route(fetch, "https://elsewhere.test/", "other"),
+            std::vector<std::string>{"ok \"fetched fetch\""});
   // Only the exact name is exempt.
   EXPECT_EQ(route(fetch + "|more"),
             std::vector<std::string>{"error \"Command " + fetch + "|more not allowed by ACL\""});
@@ -174,7 +183,8 @@ TEST_F(RoutingRouter, TaskCommandsRunOnTheRunner) {
 }
 
 TEST_F(RoutingRouter, CommandThatThrowsStillAnswers) {
-  EXPECT_EQ(route("plugin:window|scale_factor"), std::vector<std::string>{"error \"display went away\""});
+  EXPECT_EQ(route("plugin:window|scale_factor"),
+            std::vector<std::string>{"error \"display went away\""});
 }
 
 }  // namespace

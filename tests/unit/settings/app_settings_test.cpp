@@ -1,8 +1,8 @@
 #include "app/settings/app_settings.hpp"
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/settings/package_identity.hpp"
 
@@ -50,7 +50,8 @@ TEST(SettingsAppSettings, BrokenSourceTextsNameWhatFailed) {
   };
   const Case cases[] = {
       {[](auto& source) { source.main_url = "app.velmoria.com"; }, "invalid main window URL `app.velmoria.com`"},
-      {[](auto& source) { source.distribution_url = "https://bad host/"; }, "invalid distribution URL `https://bad host/`"},
+      {[](auto& source) { source.distribution_url = "https://bad host/"; },
+       "invalid distribution URL `https://bad host/`"},
       {[](auto& source) { source.development_url = ""; }, "invalid development URL ``"},
       {[](auto& source) { source.version = "0.1"; }, "invalid version `0.1`: expected major.minor.patch"},
       {[](auto& source) { source.version = "v0.1.2"; }, "invalid version `v0.1.2`: invalid character"},

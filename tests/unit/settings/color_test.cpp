@@ -23,7 +23,7 @@ TEST(SettingsColor, DecodesEveryForm) {
       {R"("#A0B0C0D0")", {0xa0, 0xb0, 0xc0, 0xd0}},
       {R"("  #102030 ")", {0x10, 0x20, 0x30, 255}},
       {"\"\\u00a0#102030\\u3000\"", {0x10, 0x20, 0x30, 255}},  // Unicode white space is trimmed too
-      {R"("#+1+2+3")", {1, 2, 3, 255}},                         // a sign before one digit reads as that digit
+      {R"("#+1+2+3")", {1, 2, 3, 255}},                        // a sign before one digit reads as that digit
       {"[1, 2, 3]", {1, 2, 3, 255}},
       {"[1, 2, 3, 4]", {1, 2, 3, 4}},
       {R"({"red": 1, "green": 2, "blue": 3})", {1, 2, 3, 255}},
@@ -45,8 +45,8 @@ TEST(SettingsColor, RefusesBadForms) {
   const Case cases[] = {
       {R"("#ffff")", hex_length_error},
       {R"("")", hex_length_error},
-      {R"(" 102030")", hex_length_error},   // without "#" the white space counts
-      {R"(" 1020 ")", invalid_digit_error},    // six characters with the spaces
+      {R"(" 102030")", hex_length_error},    // without "#" the white space counts
+      {R"(" 1020 ")", invalid_digit_error},  // six characters with the spaces
       {R"("#ggg")", invalid_digit_error},
       {R"("#-1ffff")", invalid_digit_error},
       {R"("#+1+")", invalid_digit_error},

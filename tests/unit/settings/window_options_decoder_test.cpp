@@ -1,8 +1,8 @@
 #include "app/settings/window_options_decoder.hpp"
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace velmoria::app {
 namespace {
@@ -26,8 +26,8 @@ TEST(SettingsWindowOptions, EmptyObjectTakesDefaults) {
   EXPECT_FALSE(settings.center || settings.fullscreen || settings.transparent || settings.incognito);
   EXPECT_EQ(settings.title_bar_style, TitleBarStyle::visible);
   EXPECT_EQ(settings.scroll_bar_style, ScrollBarStyle::default_style);
-  EXPECT_FALSE(settings.theme || settings.x || settings.user_agent || settings.background_color ||
-               settings.devtools || settings.data_store_identifier || settings.proxy_url);
+  EXPECT_FALSE(settings.theme || settings.x || settings.user_agent || settings.background_color || settings.devtools ||
+               settings.data_store_identifier || settings.proxy_url);
 }
 
 TEST(SettingsWindowOptions, DecodesEachValueFormat) {
@@ -65,34 +65,49 @@ TEST(SettingsWindowOptions, DecodesEachValueFormat) {
        [](const auto& window) { EXPECT_TRUE(std::holds_alternative<CustomSchemeUrl>(window.url)); }},
       {R"({"url": "settings.html"})",
        [](const auto& window) { EXPECT_EQ(window.url, WindowUrl{AppPagePath{"settings.html"}}); }},
-      {R"({"preventOverflow": true})", [](const auto& window) { EXPECT_EQ(window.prevent_overflow, PreventOverflow{true}); }},
+      {R"({"preventOverflow": true})",
+       [](const auto& window) { EXPECT_EQ(window.prevent_overflow, PreventOverflow{true}); }},
       {R"({"prevent-overflow": {"width": 10, "height": 20}})",
-       [](const auto& window) { EXPECT_EQ(window.prevent_overflow, (PreventOverflow{OverflowMargin{10, 20}})); }},
+       [](const auto& window) {
+         EXPECT_EQ(window.prevent_overflow, (PreventOverflow{OverflowMargin{10, 20}}));
+       }},
       {R"({"theme": "DARK"})", [](const auto& window) { EXPECT_EQ(window.theme, Theme::dark); }},
       {R"({"theme": "purple"})", [](const auto& window) { EXPECT_EQ(window.theme, Theme::light); }},
       {R"({"theme": null})", [](const auto& window) { EXPECT_FALSE(window.theme); }},
-      {R"({"titleBarStyle": "Overlay"})", [](const auto& window) { EXPECT_EQ(window.title_bar_style, TitleBarStyle::overlay); }},
+      {R"({"titleBarStyle": "Overlay"})",
+       [](const auto& window) { EXPECT_EQ(window.title_bar_style, TitleBarStyle::overlay); }},
       {R"({"title-bar-style": "TRANSPARENT"})",
        [](const auto& window) { EXPECT_EQ(window.title_bar_style, TitleBarStyle::transparent); }},
       {R"({"titleBarStyle": "sideways"})",
        [](const auto& window) { EXPECT_EQ(window.title_bar_style, TitleBarStyle::visible); }},
       {R"({"trafficLightPosition": {"x": 5, "y": 6.5}})",
-       [](const auto& window) { EXPECT_EQ(window.traffic_light_position, (LogicalPosition{5, 6.5})); }},
+       [](const auto& window) {
+         EXPECT_EQ(window.traffic_light_position, (LogicalPosition{5, 6.5}));
+       }},
       {R"({"traffic-light-position": [1, 2]})",
-       [](const auto& window) { EXPECT_EQ(window.traffic_light_position, (LogicalPosition{1, 2})); }},
+       [](const auto& window) {
+         EXPECT_EQ(window.traffic_light_position, (LogicalPosition{1, 2}));
+       }},
       {R"({"windowEffects": {"effects": ["mica", "hudWindow"], "state": "active", "radius": 4, "color": "#010203"}})",
        [](const auto& window) {
-         EXPECT_EQ(window.window_effects, (WindowEffects{{WindowEffect::mica, WindowEffect::hud_window},
-                                                    WindowEffectState::active, 4.0, Color{1, 2, 3, 255}}));
+         EXPECT_EQ(
+             window.window_effects,
+             (WindowEffects{
+                 {WindowEffect::mica, WindowEffect::hud_window}, WindowEffectState::active, 4.0, Color{1, 2, 3, 255}}));
        }},
       {R"({"window-effects": [["blur"], null, null, [9, 8, 7]]})",
        [](const auto& window) {
-         EXPECT_EQ(window.window_effects, (WindowEffects{{WindowEffect::blur}, std::nullopt, std::nullopt, Color{9, 8, 7, 255}}));
+         EXPECT_EQ(window.window_effects,
+                   (WindowEffects{{WindowEffect::blur}, std::nullopt, std::nullopt, Color{9, 8, 7, 255}}));
        }},
       {R"({"backgroundColor": "#abc"})",
-       [](const auto& window) { EXPECT_EQ(window.background_color, (Color{0xaa, 0xbb, 0xcc, 0xff})); }},
+       [](const auto& window) {
+         EXPECT_EQ(window.background_color, (Color{0xaa, 0xbb, 0xcc, 0xff}));
+       }},
       {R"({"background-color": [1, 2, 3]})",
-       [](const auto& window) { EXPECT_EQ(window.background_color, (Color{1, 2, 3, 255})); }},
+       [](const auto& window) {
+         EXPECT_EQ(window.background_color, (Color{1, 2, 3, 255}));
+       }},
       {R"({"backgroundThrottling": "suspend", "scrollBarStyle": "fluentOverlay"})",
        [](const auto& window) {
          EXPECT_EQ(window.background_throttling, BackgroundThrottling::suspend);
@@ -100,7 +115,8 @@ TEST(SettingsWindowOptions, DecodesEachValueFormat) {
        }},
       {R"({"dataStoreIdentifier": [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,255]})",
        [](const auto& window) {
-         EXPECT_EQ(window.data_store_identifier, (DataStoreIdentifier{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 255}));
+         EXPECT_EQ(window.data_store_identifier,
+                   (DataStoreIdentifier{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 255}));
        }},
       {R"({"dataDirectory": "/tmp/data", "proxyUrl": "socks5://127.0.0.1:9050"})",
        [](const auto& window) {

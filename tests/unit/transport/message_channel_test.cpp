@@ -35,7 +35,7 @@ std::string message_text(const Json& changes = Json::object()) {
 
 TEST(TransportMessageChannelParse, Refusals) {
   const std::pair<std::string, std::string_view> cases[] = {
-      {"{\"cmd\":", "unexpected end of input; expected '[', '{', or a literal at line 1 column 8"},
+      {"{\"cmd\":", "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal at line 1 column 8"},
       {"[]", "invalid type: sequence, expected struct Message"},
       {message_text({{"cmd", nullptr}}), "missing field `cmd`"},
       {message_text({{"cmd", 5}}), "invalid type: integer `5`, expected a string"},
@@ -120,7 +120,7 @@ TEST_F(TransportMessageChannel, FailureThatCannotBeWrittenIsReportedToTheErrorCa
   router.answer = FailureReply{Json("\xFF")};
   post(message_text());
   ASSERT_EQ(webview->scripts().size(), 1u);
-  const auto& script = webview->scripts()[0];
+  const auto script = webview->scripts()[0];
   const std::string_view prefix = "window.__VELMO_INTERNALS__.runCallback(12, \"";
   EXPECT_TRUE(script.starts_with(prefix)) << script;
 }
@@ -129,7 +129,8 @@ TEST_F(TransportMessageChannel, ParseErrorGoesToThePageConsoleOnly) {
   post("{\"cmd\": \"it's\"");
   ASSERT_EQ(webview->scripts().size(), 1u);
   EXPECT_EQ(webview->scripts()[0],
-            "console.error(\"unexpected end of input; expected '}' at line 1 column 15\")");
+            "console.error(\"syntax error while parsing object - unexpected end of input; expected '}' at "
+            "line 1 column 15\")");
   EXPECT_TRUE(router.routed.empty());
 }
 
