@@ -100,6 +100,7 @@ int run_checked(RunOptions& options) {
       settings.identifier,
       platform::gtk::WindowIcon{static_cast<int>(icon.width), static_cast<int>(icon.height), icon.rgba});
   if (!backend) throw BuildFailure("Runtime(\"" + backend.error() + "\")");
+  if (options.customize_backend) options.customize_backend(**backend);
   shell::WindowRegistry windows;
   shell::WebviewRegistry webviews;
   modules::ResourceRegistry app_resources;

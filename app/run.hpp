@@ -24,6 +24,8 @@ struct RunOptions {
   RunHandler run_handler;
   std::function<std::vector<std::unique_ptr<modules::Module>>(const ModuleContext&)> extra_modules;
   std::function<void(bridge::AccessTable&)> extend_access_table;
+  // Extra schemes and message channels on the backend (benchmarks' native floors).
+  std::function<void(platform::Backend&)> customize_backend;
 };
 
 // Starts the shell, runs it and returns the process's exit status: 0 for a normal end, 101 for a

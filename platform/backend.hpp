@@ -72,6 +72,20 @@ class NativeWindow {
   virtual std::shared_ptr<shell::WebviewRef> webview() const = 0;
 };
 
+// A URL scheme the application adds to every web context besides its own (none in the shipped
+// programs; benchmarks add bare native handlers as a floor).
+struct ExtraScheme {
+  std::string name;
+  std::function<void(bridge::SchemeRequest, bridge::SchemeResponder)> handler;
+};
+
+// A script-message channel added to every web view; the handler's answer, when given, is
+// evaluated in the page.
+struct ExtraMessageHandler {
+  std::string name;
+  std::function<std::optional<std::string>(std::string_view message)> handler;
+};
+
 // The window system and web engine. The core talks to the platform only through this.
 class Backend {
  public:
@@ -83,6 +97,10 @@ class Backend {
   // Runs the loop on the calling thread until quit(); refused on any thread but the main one.
   virtual std::expected<void, std::string> run(PlatformHost& host) = 0;
   virtual void quit() = 0;
+
+  // Extras must be added before the first window is created.
+  virtual void add_extra_scheme(ExtraScheme scheme) = 0;
+  virtual void add_extra_message_handler(ExtraMessageHandler handler) = 0;
 
   // Creates a window and, when given, the web view that fills it. Main thread only.
   virtual std::expected<std::unique_ptr<NativeWindow>, std::string> create_window(

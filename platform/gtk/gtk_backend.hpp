@@ -37,6 +37,12 @@ class GtkBackend final : public Backend {
   void quit() override;
   std::expected<std::unique_ptr<NativeWindow>, std::string> create_window(
       const app::WindowSettings& settings, const WebviewSpec* webview) override;
+  void add_extra_scheme(ExtraScheme scheme) override { extra_schemes_.push_back(std::move(scheme)); }
+  void add_extra_message_handler(ExtraMessageHandler handler) override {
+    extra_message_handlers_.push_back(std::move(handler));
+  }
+  const std::vector<ExtraScheme>& extra_schemes() const { return extra_schemes_; }
+  const std::vector<ExtraMessageHandler>& extra_message_handlers() const { return extra_message_handlers_; }
 
   PlatformHost* host() const { return host_; }
   WebContexts& web_contexts() { return *web_contexts_; }
@@ -66,6 +72,8 @@ class GtkBackend final : public Backend {
   std::mutex posted_lock_;
   std::deque<std::move_only_function<void()>> posted_;
   std::vector<GObjectPtr<GObject>> parked_requests_;
+  std::vector<ExtraScheme> extra_schemes_;
+  std::vector<ExtraMessageHandler> extra_message_handlers_;
   class GtkNativeWindow* automation_window_ = nullptr;
 };
 

@@ -143,6 +143,9 @@ GtkWebview::~GtkWebview() {
   if (view_) {
     g_signal_handlers_disconnect_by_data(view_.get(), this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_.get()), this);
+    for (const auto& binding : extra_bindings_) {
+      g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_.get()), binding.get());
+    }
     g_object_set_data(G_OBJECT(view_.get()), webview_data_key, nullptr);
   }
 }
@@ -178,6 +181,9 @@ std::expected<std::shared_ptr<GtkWebview>, std::string> GtkWebview::create(
     webkit_user_script_unref(user_script);
   }
   webkit_user_content_manager_register_script_message_handler(content.get(), "ipc");
+  for (const auto& extra : backend.extra_message_handlers()) {
+    webkit_user_content_manager_register_script_message_handler(content.get(), extra.name.c_str());
+  }
 
   auto settings = make_settings(spec);
   auto* raw = g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager", content.get(),
@@ -205,6 +211,19 @@ void GtkWebview::connect_signals(bool drag_drop_enabled) {
   g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_run_file_chooser), this);
   g_signal_connect(webkit_web_view_get_user_content_manager(view), "script-message-received::ipc",
                    G_CALLBACK(on_script_message), this);
+  for (const auto& extra : backend_.extra_message_handlers()) {
+    auto& binding = extra_bindings_.emplace_back(std::make_unique<ExtraBinding>(ExtraBinding{this, &extra}));
+    std::string signal = "script-message-received::" + extra.name;
+    g_signal_connect(webkit_web_view_get_user_content_manager(view), signal.c_str(),
+                     G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+                       auto* binding = static_cast<ExtraBinding*>(data);
+                       JSCValue* value = webkit_javascript_result_get_js_value(result);
+                       if (!jsc_value_is_string(value)) return;
+                       GCharPtr text(jsc_value_to_string(value));
+                       if (auto reply = binding->handler->handler(text.get())) binding->webview->evaluate(*reply);
+                     }),
+                     binding.get());
+  }
   if (drag_drop_enabled) {
     drag_capture_ = std::make_unique<DragCapture>(GTK_WIDGET(view), [this](const DragEvent& event) {
       if (PlatformHost* host = backend_.host()) host->on_webview_event(label_, event);

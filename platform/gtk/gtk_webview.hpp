@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/backend.hpp"
 #include "platform/gtk/drag_capture.hpp"
@@ -71,6 +72,11 @@ class GtkWebview : public std::enable_shared_from_this<GtkWebview> {
   GObjectPtr<WebKitWebView> view_;
   std::shared_ptr<GtkWebviewRef> ref_;
   std::unique_ptr<DragCapture> drag_capture_;
+  struct ExtraBinding {
+    GtkWebview* webview;
+    const ExtraMessageHandler* handler;
+  };
+  std::vector<std::unique_ptr<ExtraBinding>> extra_bindings_;
 };
 
 }  // namespace velmoria::platform::gtk

@@ -121,9 +121,29 @@ void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
                                    responder_for(backend, request));
 }
 
+void on_extra_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto& scheme = *static_cast<const ExtraScheme*>(data);
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  bridge::SchemeRequest incoming{
+      .method = method ? method : "GET",
+      .path = webkit_uri_scheme_request_get_path(request),
+      .headers = read_headers(request),
+      .body = read_body(request),
+  };
+  GtkWebview* webview = GtkWebview::from(webkit_uri_scheme_request_get_web_view(request));
+  if (!webview) return;
+  scheme.handler(std::move(incoming), responder_for(webview->backend(), request));
+}
+
 }  // namespace
 
 void register_schemes(GtkBackend& backend, WebKitWebContext* context) {
+  for (const auto& scheme : backend.extra_schemes()) {
+    webkit_web_context_register_uri_scheme(context, scheme.name.c_str(), on_extra_request,
+                                           const_cast<ExtraScheme*>(&scheme), nullptr);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(webkit_web_context_get_security_manager(context),
+                                                                 scheme.name.c_str());
+  }
   std::string asset_scheme(names::local_asset_scheme);
   std::string ipc_scheme(names::ipc_scheme);
   webkit_web_context_register_uri_scheme(context, asset_scheme.c_str(), on_asset_request, &backend, nullptr);

@@ -77,6 +77,8 @@ class FakeBackend final : public platform::Backend {
     return {};
   }
   void quit() override { quit_ = true; }
+  void add_extra_scheme(platform::ExtraScheme) override {}
+  void add_extra_message_handler(platform::ExtraMessageHandler) override {}
   std::expected<std::unique_ptr<platform::NativeWindow>, std::string> create_window(
       const app::WindowSettings& settings, const platform::WebviewSpec* spec) override;
 
