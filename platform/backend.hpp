@@ -97,6 +97,8 @@ class Backend {
   // Runs the loop on the calling thread until quit(); refused on any thread but the main one.
   virtual std::expected<void, std::string> run(PlatformHost& host) = 0;
   virtual void quit() = 0;
+  // Runs `work` on the main thread once the loop has nothing else to do. Main thread only.
+  virtual void when_idle(std::move_only_function<void()> work) = 0;
 
   // Extras must be added before the first window is created.
   virtual void add_extra_scheme(ExtraScheme scheme) = 0;

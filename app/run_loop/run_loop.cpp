@@ -23,7 +23,24 @@ void RunLoop::guarded(Handler&& handler) {
   } catch (...) {
     failure_ = std::current_exception();
     backend_.quit();
+    return;
   }
+  note_batch();
+}
+
+void RunLoop::note_batch() {
+  if (batch_pending_ || exiting_) return;
+  batch_pending_ = true;
+  backend_.when_idle([this] {
+    batch_pending_ = false;
+    if (exiting_ || failure_) return;
+    try {
+      deliver(MainEventsClearedEvent{});
+    } catch (...) {
+      failure_ = std::current_exception();
+      backend_.quit();
+    }
+  });
 }
 
 int RunLoop::run() {

@@ -69,6 +69,8 @@ class RunLoop final : public platform::PlatformHost {
   template <typename Handler>
   void guarded(Handler&& handler);
   void clear_resources();
+  // After a batch of events, once the loop is idle: main events cleared.
+  void note_batch();
 
   platform::Backend& backend_;
   shell::WindowRegistry& windows_;
@@ -78,6 +80,7 @@ class RunLoop final : public platform::PlatformHost {
   RunLoopServices services_;
   RunHandler handler_;
   bool setup_done_ = false;
+  bool batch_pending_ = false;
   bool exiting_ = false;
   int exit_code_ = 0;
   std::exception_ptr failure_;

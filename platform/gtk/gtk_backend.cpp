@@ -96,6 +96,18 @@ std::expected<void, std::string> GtkBackend::run(PlatformHost& host) {
   return {};
 }
 
+void GtkBackend::when_idle(std::move_only_function<void()> work) {
+  using Work = std::move_only_function<void()>;
+  g_idle_add_full(
+      G_PRIORITY_LOW,
+      [](gpointer data) -> gboolean {
+        (*static_cast<Work*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      std::make_unique<Work>(std::move(work)).release(),
+      [](gpointer data) { std::unique_ptr<Work>(static_cast<Work*>(data)).reset(); });
+}
+
 void GtkBackend::quit() {
   accepting_posts_ = false;
   if (loop_) g_main_loop_quit(loop_);

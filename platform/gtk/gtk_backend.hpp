@@ -35,6 +35,7 @@ class GtkBackend final : public Backend {
   std::expected<void, std::string> post(std::move_only_function<void()> work) override;
   std::expected<void, std::string> run(PlatformHost& host) override;
   void quit() override;
+  void when_idle(std::move_only_function<void()> work) override;
   std::expected<std::unique_ptr<NativeWindow>, std::string> create_window(
       const app::WindowSettings& settings, const WebviewSpec* webview) override;
   void add_extra_scheme(ExtraScheme scheme) override { extra_schemes_.push_back(std::move(scheme)); }

@@ -67,6 +67,7 @@ class FakeBackend final : public platform::Backend {
   std::expected<void, std::string> run(platform::PlatformHost& host) override {
     host_ = &host;
     host.on_launched();
+    drain();
     while (!quit_ && !steps.empty()) {
       auto step = std::move(steps.front());
       steps.pop_front();
@@ -77,12 +78,22 @@ class FakeBackend final : public platform::Backend {
     return {};
   }
   void quit() override { quit_ = true; }
+  void when_idle(std::move_only_function<void()> work) override { idle_.push_back(std::move(work)); }
   void add_extra_scheme(platform::ExtraScheme) override {}
   void add_extra_message_handler(platform::ExtraMessageHandler) override {}
   std::expected<std::unique_ptr<platform::NativeWindow>, std::string> create_window(
       const app::WindowSettings& settings, const platform::WebviewSpec* spec) override;
 
+  // Serves posted work, then what waits for an idle loop.
   void drain() {
+    serve_posted();
+    auto idle = std::move(idle_);
+    idle_.clear();
+    for (auto& work : idle) work();
+    serve_posted();
+  }
+
+  void serve_posted() {
     while (true) {
       std::move_only_function<void()> work;
       {
@@ -108,6 +119,7 @@ class FakeBackend final : public platform::Backend {
   bool ended_ = false;
   std::mutex posted_lock_;
   std::deque<std::move_only_function<void()>> posted_;
+  std::vector<std::move_only_function<void()>> idle_;
 };
 
 inline void FakeWindow::close() {

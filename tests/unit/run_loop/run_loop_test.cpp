@@ -61,7 +61,7 @@ struct Shell {
   std::vector<std::string> handled() const {
     std::vector<std::string> result;
     for (const auto& line : log) {
-      if (line.starts_with("handler ")) result.push_back(line.substr(8));
+      if (line.starts_with("handler ") && line != "handler main-events-cleared") result.push_back(line.substr(8));
     }
     return result;
   }
@@ -162,6 +162,23 @@ TEST(RunLoop, FailureInsideAHandlerStopsTheLoopAndIsRaisedAgain) {
   EXPECT_FALSE(later_step_ran);
   auto handled = shell.handled();
   EXPECT_EQ(std::ranges::count(handled, std::string("exit")), 0);
+}
+
+TEST(RunLoop, MainEventsClearedFollowsEachBatchOnceTheLoopIsIdle) {
+  Shell shell;
+  shell.backend.steps.push_back([](platform::PlatformHost& host) {
+    host.on_window_event("main", platform::WindowFocused{true});
+    host.on_window_event("main", platform::WindowMoved{});
+  });
+  shell.backend.steps.push_back([](platform::PlatformHost& host) { host.on_terminate(); });
+  auto loop = shell.make_loop();
+  loop.run();
+  std::vector<std::string> handled;
+  for (const auto& line : shell.log) {
+    if (line.starts_with("handler ")) handled.push_back(line.substr(8));
+  }
+  EXPECT_EQ(handled, (std::vector<std::string>{"ready", "main-events-cleared", "window main focused",
+                                               "window main moved", "main-events-cleared", "exit"}));
 }
 
 TEST(MainThread, PosterOnTheMainThreadIsServedAtOnceAndOthersWaitForTheirAnswer) {
