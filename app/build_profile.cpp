@@ -1,5 +1,7 @@
 #include "app/run.hpp"
 
+#include <cstdlib>
+
 namespace velmoria::app {
 
 SettingsSource compiled_settings_source() {
@@ -9,5 +11,7 @@ SettingsSource compiled_settings_source() {
   return release_settings_source();
 #endif
 }
+
+void run() { std::exit(run_application(RunOptions{.settings = compiled_settings_source()})); }
 
 }  // namespace velmoria::app

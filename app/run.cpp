@@ -176,6 +176,4 @@ int run_application(RunOptions options) {
   return fatal_status;
 }
 
-void run() { std::exit(run_application(RunOptions{.settings = compiled_settings_source()})); }
-
 }  // namespace velmoria::app

@@ -3,7 +3,7 @@
 
 #include "app/run.hpp"
 #include "bridge/acl/label_pattern.hpp"
-#include "channel_probe_module.hpp"
+#include "tests/support/channel_probe_module.hpp"
 
 // The development build plus a trace of every run event on standard output, and a module that
 // drives channels from the native side so that tests can watch them arrive in a real page.
@@ -17,7 +17,7 @@ int main() {
   };
   options.extra_modules = [](const app::ModuleContext& context) {
     std::vector<std::unique_ptr<modules::Module>> extra;
-    extra.push_back(std::make_unique<testing::ChannelProbeModule>(context.channel_data));
+    extra.push_back(std::make_unique<test_support::ChannelProbeModule>(context.channel_data));
     return extra;
   };
   options.extend_access_table = [](bridge::AccessTable& table) {
