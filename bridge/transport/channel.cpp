@@ -28,10 +28,10 @@ std::string fetch_script(std::uint32_t callback_id, std::uint32_t data_id, std::
 std::shared_ptr<Channel> Channel::create(std::uint32_t callback_id,
                                          std::shared_ptr<shell::WebviewRef> webview,
                                          std::shared_ptr<ChannelDataQueue> queue) {
-  return std::shared_ptr<Channel>(new Channel(callback_id, std::move(webview), std::move(queue)));
+  return std::make_shared<Channel>(CreationKey{}, callback_id, std::move(webview), std::move(queue));
 }
 
-Channel::Channel(std::uint32_t callback_id, std::shared_ptr<shell::WebviewRef> webview,
+Channel::Channel(CreationKey, std::uint32_t callback_id, std::shared_ptr<shell::WebviewRef> webview,
                  std::shared_ptr<ChannelDataQueue> queue)
     : callback_id_(callback_id), webview_(std::move(webview)), queue_(std::move(queue)) {}
 

@@ -27,6 +27,14 @@ class Channel {
                                          std::shared_ptr<shell::WebviewRef> webview,
                                          std::shared_ptr<ChannelDataQueue> queue);
 
+  // Only create() makes channels, so every channel is shared and ends with its last holder.
+  class CreationKey {
+    friend class Channel;
+    CreationKey() = default;
+  };
+  Channel(CreationKey, std::uint32_t callback_id, std::shared_ptr<shell::WebviewRef> webview,
+          std::shared_ptr<ChannelDataQueue> queue);
+
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
   ~Channel();
@@ -39,9 +47,6 @@ class Channel {
   std::expected<void, std::string> send_bytes(Bytes bytes);
 
  private:
-  Channel(std::uint32_t callback_id, std::shared_ptr<shell::WebviewRef> webview,
-          std::shared_ptr<ChannelDataQueue> queue);
-
   // The script that carries the body itself, or empty when it is too large for one.
   std::string direct_script(const ChannelBody& body, std::uint32_t index) const;
 

@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include <boost/url/parse.hpp>
-
 #include "bridge/transport/wire_text.hpp"
 #include "common/json_describe.hpp"
 #include "common/reserved_names.hpp"
@@ -100,9 +98,9 @@ std::expected<InvokeMessage, std::string> parse_channel_message(std::string_view
   if (!key) return std::unexpected(key.error());
   message.invoke_key = std::move(*key);
 
-  const auto url = boost::urls::parse_absolute_uri(page_url);
+  auto url = parse_absolute_url(page_url);
   if (!url) return std::unexpected("the page URL `" + std::string(page_url) + "` is not a valid URL");
-  message.page_url = boost::urls::url(*url);
+  message.page_url = std::move(*url);
   return message;
 }
 

@@ -1,7 +1,6 @@
 #include "bridge/transport/scheme_request_parser.hpp"
 
 #include <boost/url/decode_view.hpp>
-#include <boost/url/parse.hpp>
 #include <boost/url/pct_string_view.hpp>
 
 #include "bridge/transport/media_type.hpp"
@@ -17,25 +16,11 @@ constexpr std::string_view json_type = "application/json";
 // The reserved word as it starts the transport's header names ("Velmo").
 constexpr std::string_view header_word = "Velmo";
 
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // Percent-decodes a path. A "%" without two hex digits after it stands for itself.
 std::string percent_decode(std::string_view encoded) {
-  std::string escaped;
-  escaped.reserve(encoded.size());
-  for (std::size_t index = 0; index < encoded.size(); ++index) {
-    const bool is_escape = encoded[index] == '%' && index + 2 < encoded.size() &&
-                           is_hex_digit(encoded[index + 1]) && is_hex_digit(encoded[index + 2]);
-    if (encoded[index] == '%' && !is_escape) {
-      escaped += "%25";
-    } else {
-      escaped += encoded[index];
-    }
-  }
+  const auto escaped = escape_lone_percents(encoded);
   const auto percent_encoded = boost::urls::make_pct_string_view(escaped);
-  if (!percent_encoded) return std::string(encoded);  // not reached: every "%" is now an escape
+  if (!percent_encoded) return std::string(encoded);  // not reached: every "%" now starts an escape
   std::string decoded;
   decoded.reserve(percent_encoded->decoded_size());
   for (const char c : boost::urls::decode_view(*percent_encoded)) decoded += c;
@@ -102,9 +87,9 @@ std::expected<InvokeMessage, std::string> parse_scheme_request(const SchemeReque
 
   const auto origin = required_text_header(headers, "Origin", "Origin header value must be a string");
   if (!origin) return std::unexpected(origin.error());
-  const auto page_url = boost::urls::parse_absolute_uri(*origin);
+  auto page_url = parse_absolute_url(*origin);
   if (!page_url) return std::unexpected(std::string("Origin header is not a valid URL"));
-  message.page_url = boost::urls::url(*page_url);
+  message.page_url = std::move(*page_url);
 
   const auto callback = id_header(headers, names::callback_header, "callback");
   if (!callback) return std::unexpected(callback.error());

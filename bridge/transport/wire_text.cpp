@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <charconv>
 
+#include <boost/url/encode.hpp>
+#include <boost/url/grammar/lut_chars.hpp>
+#include <boost/url/parse.hpp>
+#include <boost/url/rfc/gen_delim_chars.hpp>
+#include <boost/url/rfc/sub_delim_chars.hpp>
+#include <boost/url/rfc/unreserved_chars.hpp>
+
 namespace velmoria::bridge {
 namespace {
 
@@ -10,6 +17,14 @@ constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
 
 // RFC 9110 token characters besides letters and digits.
 constexpr std::string_view token_punctuation = "!#$%&'*+-.^_`|~";
+
+// Characters RFC 3986 allows anywhere in a URI, escapes included.
+constexpr auto uri_characters = boost::urls::unreserved_chars + boost::urls::gen_delim_chars +
+                                boost::urls::sub_delim_chars + boost::urls::grammar::lut_chars('%');
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 bool is_token_character(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -105,6 +120,28 @@ bool is_header_value(std::string_view value) {
     const auto byte = static_cast<unsigned char>(c);
     return byte == '\t' || (byte >= 0x20 && byte != 0x7F);
   });
+}
+
+std::string escape_lone_percents(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    const bool starts_escape = text[index] == '%' && index + 2 < text.size() &&
+                               is_hex_digit(text[index + 1]) && is_hex_digit(text[index + 2]);
+    if (text[index] == '%' && !starts_escape) {
+      escaped += "%25";
+    } else {
+      escaped += text[index];
+    }
+  }
+  return escaped;
+}
+
+std::optional<boost::urls::url> parse_absolute_url(std::string_view text) {
+  if (const auto parsed = boost::urls::parse_uri(text)) return boost::urls::url(*parsed);
+  const auto encoded = boost::urls::encode(escape_lone_percents(text), uri_characters);
+  if (const auto parsed = boost::urls::parse_uri(encoded)) return boost::urls::url(*parsed);
+  return std::nullopt;
 }
 
 std::string utf8_lossy(std::string_view bytes) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <boost/url/url.hpp>
+
 #include "common/json.hpp"
 
 // Checks and conversions for text that arrives from a page over either transport.
@@ -20,6 +22,14 @@ std::optional<std::uint32_t> parse_decimal_u32(std::string_view text);
 // An HTTP header name (a token) and an HTTP header value (no control characters but tab).
 bool is_header_name(std::string_view name);
 bool is_header_value(std::string_view value);
+
+// The text with every "%" that does not start a percent-escape written as "%25".
+std::string escape_lone_percents(std::string_view text);
+
+// An absolute URL (a scheme is required). The engine writes some characters that RFC 3986 does
+// not allow (such as "|" or "{" in a path or query, or a "%" on its own); those are
+// percent-encoded first so that such a page still has a URL.
+std::optional<boost::urls::url> parse_absolute_url(std::string_view text);
 
 // The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);

@@ -35,7 +35,9 @@ std::string message_text(const Json& changes = Json::object()) {
 
 TEST(TransportMessageChannelParse, Refusals) {
   const std::pair<std::string, std::string_view> cases[] = {
-      {"{\"cmd\":", "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal at line 1 column 8"},
+      {"{\"cmd\":",
+       "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal "
+       "at line 1 column 8"},
       {"[]", "invalid type: sequence, expected struct Message"},
       {message_text({{"cmd", nullptr}}), "missing field `cmd`"},
       {message_text({{"cmd", 5}}), "invalid type: integer `5`, expected a string"},

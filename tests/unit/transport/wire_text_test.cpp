@@ -48,5 +48,31 @@ TEST(TransportWireText, MediaTypes) {
   EXPECT_EQ(parse_media_type("json").error(), "unknown content type");
 }
 
+TEST(TransportWireText, PageUrlsAsTheEngineWritesThem) {
+  struct Case {
+    std::string_view text;
+    std::string_view host;  // empty: refused
+  };
+  const Case cases[] = {
+      {"https://app.velmoria.com", "app.velmoria.com"},
+      {"https://app.velmoria.com/a|b?q={\"x\":1}#top", "app.velmoria.com"},
+      {"https://app.velmoria.com/100%", "app.velmoria.com"},
+      {"http://[::1]:3036/", "[::1]"},
+      {"about:blank", ""},
+      {"null", ""},
+      {"/relative", ""},
+      {"", ""},
+  };
+  for (const auto& test : cases) {
+    const auto url = parse_absolute_url(test.text);
+    const bool has_scheme = test.text.find(':') != std::string_view::npos;
+    ASSERT_EQ(url.has_value(), has_scheme) << test.text;
+    if (url) {
+      EXPECT_EQ(url->encoded_host_and_port().substr(0, test.host.size()), test.host) << test.text;
+    }
+  }
+  EXPECT_EQ(parse_absolute_url("https://app.velmoria.com/a|b")->scheme(), "https");
+}
+
 }  // namespace
 }  // namespace velmoria::bridge
