@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "bridge_page_script_files.hpp"
 #include "bridge/scripts/script_template.hpp"
+#include "bridge_page_script_files.hpp"
 #include "common/reserved_names.hpp"
 
 namespace velmoria::bridge {
@@ -17,7 +17,8 @@ constexpr std::string_view path_delimiter = ":";
 
 // The templates are compiled in and their arguments fixed here, so a mismatch is a programming
 // error that the unit tests catch, not a run-time condition.
-std::string render_compiled_in(std::string_view script_template, const TemplateArguments& arguments) {
+std::string render_compiled_in(std::string_view script_template,
+                               const TemplateArguments& arguments) {
   auto rendered = render_template(script_template, arguments);
   if (!rendered) throw std::logic_error("page script template: " + rendered.error());
   return std::move(*rendered);
@@ -47,7 +48,8 @@ std::string render_invoke_script(std::string_view invoke_key) {
       files::invoke_js,
       {.values = {{"invoke_key", Json(std::string(invoke_key))},
                   {"os_name", os_name()},
-                  {"fetch_channel_data_command", Json(std::string(names::fetch_channel_data_command))}},
+                  {"fetch_channel_data_command",
+                   Json(std::string(names::fetch_channel_data_command))}},
        .raw = {{"process_message_function", std::string(files::process_message_js)}}});
 }
 
@@ -64,11 +66,12 @@ std::string metadata_script(std::string_view window_label, std::string_view webv
 std::string init_script(bool freeze_prototype, bool use_https_scheme) {
   return render_compiled_in(
       files::init_js,
-      {.raw = {{"freeze_prototype", freeze_prototype ? std::string(files::freeze_prototype_js) : ""},
-               {"pattern_script", pattern_script()},
-               {"ipc_script", ipc_script()},
-               {"core_script", core_script(use_https_scheme)},
-               {"event_initialization_script", std::string(files::event_initialization_js)}}});
+      {.raw = {
+           {"freeze_prototype", freeze_prototype ? std::string(files::freeze_prototype_js) : ""},
+           {"pattern_script", pattern_script()},
+           {"ipc_script", ipc_script()},
+           {"core_script", core_script(use_https_scheme)},
+           {"event_initialization_script", std::string(files::event_initialization_js)}}});
 }
 
 std::string path_module_script() {

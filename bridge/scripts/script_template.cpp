@@ -15,7 +15,9 @@ constexpr std::string_view placeholder_end = "__";
 constexpr std::string_view line_separator = "\xE2\x80\xA8";
 constexpr std::string_view paragraph_separator = "\xE2\x80\xA9";
 
-bool is_name_character(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
+bool is_name_character(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 std::string json_text(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -66,7 +68,8 @@ std::expected<std::optional<Placeholder>, std::string> placeholder_at(std::strin
   if (name.empty() || name.front() < 'a' || name.front() > 'z' || name.ends_with('_')) {
     return std::unexpected("malformed placeholder at offset " + std::to_string(position));
   }
-  return Placeholder{prefix == value_prefix, std::string(name), prefix.size() + name_with_end.size()};
+  return Placeholder{prefix == value_prefix, std::string(name),
+                     prefix.size() + name_with_end.size()};
 }
 
 template <typename Entries>

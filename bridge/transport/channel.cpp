@@ -28,7 +28,8 @@ std::string fetch_script(std::uint32_t callback_id, std::uint32_t data_id, std::
 std::shared_ptr<Channel> Channel::create(std::uint32_t callback_id,
                                          std::shared_ptr<shell::WebviewRef> webview,
                                          std::shared_ptr<ChannelDataQueue> queue) {
-  return std::make_shared<Channel>(CreationKey{}, callback_id, std::move(webview), std::move(queue));
+  return std::make_shared<Channel>(CreationKey{}, callback_id, std::move(webview),
+                                   std::move(queue));
 }
 
 Channel::Channel(CreationKey, std::uint32_t callback_id, std::shared_ptr<shell::WebviewRef> webview,
@@ -43,7 +44,8 @@ Channel::~Channel() {
 }
 
 std::string Channel::direct_script(const ChannelBody& body, std::uint32_t index) const {
-  if (const auto* json = std::get_if<JsonReply>(&body); json && json->json_text.size() < json_direct_limit) {
+  if (const auto* json = std::get_if<JsonReply>(&body);
+      json && json->json_text.size() < json_direct_limit) {
     return run_callback_script(callback_id_, message_object(json->json_text, index));
   }
   if (const auto* bytes = std::get_if<BytesReply>(&body);
@@ -57,7 +59,8 @@ std::string Channel::direct_script(const ChannelBody& body, std::uint32_t index)
 
 std::expected<void, std::string> Channel::send(ChannelBody body) {
   const auto index = next_index_.fetch_add(1);
-  if (auto script = direct_script(body, index); !script.empty()) return webview_->eval(std::move(script));
+  if (auto script = direct_script(body, index); !script.empty())
+    return webview_->eval(std::move(script));
 
   const auto data_id = queue_->push(std::move(body));
   auto sent = webview_->eval(fetch_script(callback_id_, data_id, index));

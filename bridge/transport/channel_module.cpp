@@ -10,7 +10,8 @@ constexpr std::string_view fetch_command = "fetch";
 
 Reply fetch(ChannelDataQueue& queue, const modules::CommandCall& call) {
   const auto header = find_header(call.message.headers, names::channel_id_header);
-  const auto data_id = header && is_visible_ascii(*header) ? parse_decimal_u32(*header) : std::nullopt;
+  const auto data_id =
+      header && is_visible_ascii(*header) ? parse_decimal_u32(*header) : std::nullopt;
   if (!data_id) return reply_error("missing channel id header");
   auto body = queue.take(*data_id);
   if (!body) return reply_error("data not found");
@@ -21,7 +22,9 @@ Reply fetch(ChannelDataQueue& queue, const modules::CommandCall& call) {
 
 ChannelModule::ChannelModule(std::shared_ptr<ChannelDataQueue> queue)
     : fetch_{modules::CommandKind::direct,
-             [queue = std::move(queue)](const modules::CommandCall& call) { return fetch(*queue, call); }} {}
+             [queue = std::move(queue)](const modules::CommandCall& call) {
+               return fetch(*queue, call);
+             }} {}
 
 std::string_view ChannelModule::name() const { return names::channel_module; }
 

@@ -19,7 +19,8 @@ class InvokeAcceptor {
   InvokeAcceptor(InvokeKey key, InvokeRouter& router, std::ostream& diagnostics);
 
   // A wrong key gets no answer at all: the responder is dropped without a call.
-  void accept(InvokeMessage message, std::shared_ptr<shell::WebviewRef> webview, Responder responder);
+  void accept(InvokeMessage message, std::shared_ptr<shell::WebviewRef> webview,
+              Responder responder);
 
  private:
   InvokeKey key_;

@@ -17,11 +17,10 @@ Bytes to_bytes(std::string_view text) { return Bytes(text.begin(), text.end()); 
 
 // Every response lets the page's origin read it, including the response-kind header.
 SchemeResponse response(int status) {
-  return SchemeResponse{
-      status,
-      {{"Access-Control-Allow-Origin", "*"},
-       {"Access-Control-Expose-Headers", std::string(names::response_header)}},
-      {}};
+  return SchemeResponse{status,
+                        {{"Access-Control-Allow-Origin", "*"},
+                         {"Access-Control-Expose-Headers", std::string(names::response_header)}},
+                        {}};
 }
 
 SchemeResponse plain_text_response(int status, std::string_view text) {

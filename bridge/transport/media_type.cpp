@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "bridge/transport/wire_text.hpp"
+
 namespace velmoria::bridge {
 namespace {
 
-constexpr std::string_view token_punctuation = "!#$%&'*+-.^_`|~";
 constexpr std::string_view unknown_content_type = "unknown content type";
-
-bool is_token_character(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         token_punctuation.find(c) != std::string_view::npos;
-}
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -31,7 +27,8 @@ std::string lower_case(std::string_view text) {
 
 // Reads a token at the front of `text`; empty when there is none.
 std::string_view take_token(std::string_view& text) {
-  const auto end = static_cast<std::size_t>(std::ranges::find_if_not(text, is_token_character) - text.begin());
+  const auto end =
+      static_cast<std::size_t>(std::ranges::find_if_not(text, is_token_character) - text.begin());
   const auto token = text.substr(0, end);
   text.remove_prefix(end);
   return token;
@@ -60,7 +57,8 @@ std::expected<MediaType, std::string> parse_media_type(std::string_view text) {
   const auto trimmed = trim_blanks(text);
   auto rest = trimmed;
   const auto type = take_token(rest);
-  if (type.empty() || !rest.starts_with('/')) return std::unexpected(std::string(unknown_content_type));
+  if (type.empty() || !rest.starts_with('/'))
+    return std::unexpected(std::string(unknown_content_type));
   rest.remove_prefix(1);
   const auto subtype = take_token(rest);
   if (subtype.empty()) return std::unexpected(std::string(unknown_content_type));
@@ -73,7 +71,8 @@ std::expected<MediaType, std::string> parse_media_type(std::string_view text) {
       return std::unexpected(std::string(unknown_content_type));
     }
     rest.remove_prefix(1);
-    const bool value_read = rest.starts_with('"') ? take_quoted_string(rest) : !take_token(rest).empty();
+    const bool value_read =
+        rest.starts_with('"') ? take_quoted_string(rest) : !take_token(rest).empty();
     if (!value_read) return std::unexpected(std::string(unknown_content_type));
     has_parameters = true;
   }

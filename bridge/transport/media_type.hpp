@@ -8,8 +8,8 @@ namespace velmoria::bridge {
 
 // A media type as a request's Content-Type header gives it.
 struct MediaType {
-  std::string text;  // as written, surrounding blanks trimmed
-  std::string type;  // lower case
+  std::string text;     // as written, surrounding blanks trimmed
+  std::string type;     // lower case
   std::string subtype;  // lower case
   bool has_parameters = false;
 

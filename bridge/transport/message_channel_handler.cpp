@@ -8,7 +8,8 @@
 
 namespace velmoria::bridge {
 
-MessageChannelHandler::MessageChannelHandler(shell::WebviewRegistry& webviews, InvokeAcceptor& acceptor)
+MessageChannelHandler::MessageChannelHandler(shell::WebviewRegistry& webviews,
+                                             InvokeAcceptor& acceptor)
     : webviews_(webviews), acceptor_(acceptor) {}
 
 void MessageChannelHandler::handle(std::string_view webview_label, std::string_view page_url,
@@ -27,12 +28,11 @@ void MessageChannelHandler::handle(std::string_view webview_label, std::string_v
 
   const auto callback = message->callback;
   const auto error = message->error;
-  acceptor_.accept(std::move(*message), webview,
-                   [webview, callback, error](Reply reply) {
-                     if (auto sent = webview->eval(reply_script(reply, callback, error)); !sent) {
-                       spdlog::debug("could not deliver an ipc reply: {}", sent.error());
-                     }
-                   });
+  acceptor_.accept(std::move(*message), webview, [webview, callback, error](Reply reply) {
+    if (auto sent = webview->eval(reply_script(reply, callback, error)); !sent) {
+      spdlog::debug("could not deliver an ipc reply: {}", sent.error());
+    }
+  });
 }
 
 }  // namespace velmoria::bridge

@@ -29,7 +29,8 @@ std::expected<std::uint32_t, std::string> id_member(const Json& object, std::str
   if (value.is_number_integer()) {
     if (value.is_number_unsigned() || value.get<std::int64_t>() >= 0) {
       const auto number = value.get<std::uint64_t>();
-      if (number <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(number);
+      if (number <= std::numeric_limits<std::uint32_t>::max())
+        return static_cast<std::uint32_t>(number);
     }
     return std::unexpected("invalid value: " + describe_json_value(value) + ", expected u32");
   }
@@ -99,7 +100,8 @@ std::expected<InvokeMessage, std::string> parse_channel_message(std::string_view
   message.invoke_key = std::move(*key);
 
   auto url = parse_absolute_url(page_url);
-  if (!url) return std::unexpected("the page URL `" + std::string(page_url) + "` is not a valid URL");
+  if (!url)
+    return std::unexpected("the page URL `" + std::string(page_url) + "` is not a valid URL");
   message.page_url = std::move(*url);
   return message;
 }

@@ -29,7 +29,8 @@ std::string percent_decode(std::string_view encoded) {
 
 std::string command_from_path(std::string_view path) {
   if (!path.empty()) path.remove_prefix(1);
-  if (const auto query = path.find('?'); query != std::string_view::npos) path = path.substr(0, query);
+  if (const auto query = path.find('?'); query != std::string_view::npos)
+    path = path.substr(0, query);
   return utf8_lossy(percent_decode(path));
 }
 
@@ -42,9 +43,11 @@ std::expected<std::string_view, std::string> required_text_header(const HeaderLi
   return *value;
 }
 
-std::expected<std::uint32_t, std::string> id_header(const HeaderList& headers, std::string_view name,
+std::expected<std::uint32_t, std::string> id_header(const HeaderList& headers,
+                                                    std::string_view name,
                                                     std::string_view id_kind) {
-  const auto prefix = std::string(header_word) + " " + std::string(id_kind) + " header value must be a ";
+  const auto prefix =
+      std::string(header_word) + " " + std::string(id_kind) + " header value must be a ";
   const auto text = required_text_header(headers, name, prefix + "string");
   if (!text) return std::unexpected(text.error());
   const auto id = parse_decimal_u32(*text);
@@ -56,8 +59,8 @@ std::expected<InvokeBody, std::string> read_body(const MediaType& media_type, co
   if (media_type.is(octet_stream)) return InvokeBody(body);
   if (media_type.is(json_type)) {
     if (body.empty()) return InvokeBody(Json::object());
-    auto parsed = parse_page_json(
-        std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    auto parsed =
+        parse_page_json(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
     if (!parsed) return std::unexpected(parsed.error());
     return InvokeBody(std::move(*parsed));
   }
@@ -79,13 +82,14 @@ std::expected<InvokeMessage, std::string> parse_scheme_request(const SchemeReque
     media_type = std::move(*parsed);
   }
 
-  const auto key = required_text_header(headers, names::invoke_key_header,
-                                        std::string(header_word) +
-                                            " invoke key header value must be a string");
+  const auto key =
+      required_text_header(headers, names::invoke_key_header,
+                           std::string(header_word) + " invoke key header value must be a string");
   if (!key) return std::unexpected(key.error());
   message.invoke_key = std::string(*key);
 
-  const auto origin = required_text_header(headers, "Origin", "Origin header value must be a string");
+  const auto origin =
+      required_text_header(headers, "Origin", "Origin header value must be a string");
   if (!origin) return std::unexpected(origin.error());
   auto page_url = parse_absolute_url(*origin);
   if (!page_url) return std::unexpected(std::string("Origin header is not a valid URL"));

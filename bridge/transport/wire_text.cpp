@@ -1,22 +1,18 @@
 #include "bridge/transport/wire_text.hpp"
 
 #include <algorithm>
-#include <charconv>
-
 #include <boost/url/encode.hpp>
 #include <boost/url/grammar/lut_chars.hpp>
 #include <boost/url/parse.hpp>
 #include <boost/url/rfc/gen_delim_chars.hpp>
 #include <boost/url/rfc/sub_delim_chars.hpp>
 #include <boost/url/rfc/unreserved_chars.hpp>
+#include <charconv>
 
 namespace velmoria::bridge {
 namespace {
 
 constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
-
-// RFC 9110 token characters besides letters and digits.
-constexpr std::string_view token_punctuation = "!#$%&'*+-.^_`|~";
 
 // Characters RFC 3986 allows anywhere in a URI, escapes included.
 constexpr auto uri_characters = boost::urls::unreserved_chars + boost::urls::gen_delim_chars +
@@ -24,11 +20,6 @@ constexpr auto uri_characters = boost::urls::unreserved_chars + boost::urls::gen
 
 bool is_hex_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool is_token_character(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         token_punctuation.find(c) != std::string_view::npos;
 }
 
 // Length of the well-formed UTF-8 sequence at the start of `bytes`, or, when it is ill-formed,
@@ -95,6 +86,13 @@ std::string parse_problem(const Json::parse_error& error) {
 struct NestingTooDeep {};
 
 }  // namespace
+
+bool is_token_character(char c) {
+  // RFC 9110 token characters besides letters and digits.
+  constexpr std::string_view token_punctuation = "!#$%&'*+-.^_`|~";
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         token_punctuation.find(c) != std::string_view::npos;
+}
 
 bool is_visible_ascii(std::string_view text) {
   return std::ranges::all_of(text, [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7E); });

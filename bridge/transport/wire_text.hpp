@@ -1,12 +1,11 @@
 #pragma once
 
+#include <boost/url/url.hpp>
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <boost/url/url.hpp>
 
 #include "common/json.hpp"
 
@@ -18,6 +17,9 @@ bool is_visible_ascii(std::string_view text);
 
 // A decimal unsigned 32-bit number; one leading "+" is allowed, nothing else around the digits.
 std::optional<std::uint32_t> parse_decimal_u32(std::string_view text);
+
+// A character of an HTTP token (header names, media types and their parameters).
+bool is_token_character(char c);
 
 // An HTTP header name (a token) and an HTTP header value (no control characters but tab).
 bool is_header_name(std::string_view name);

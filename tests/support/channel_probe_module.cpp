@@ -103,7 +103,9 @@ bridge::Reply send(const std::shared_ptr<bridge::ChannelDataQueue>& queue,
 
 ChannelProbeModule::ChannelProbeModule(std::shared_ptr<bridge::ChannelDataQueue> queue)
     : send_{modules::CommandKind::direct,
-            [queue = std::move(queue)](const modules::CommandCall& call) { return send(queue, call); }} {}
+            [queue = std::move(queue)](const modules::CommandCall& call) {
+              return send(queue, call);
+            }} {}
 
 const modules::Command* ChannelProbeModule::find(std::string_view command) const {
   return command == send_command ? &send_ : nullptr;

@@ -1,10 +1,10 @@
 #include "bridge/scripts/page_scripts.hpp"
-#include "bridge/scripts/script_template.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "bridge/scripts/script_template.hpp"
 #include "common/reserved_names.hpp"
 
 namespace velmoria::bridge {
@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::string_view invoke_key = "Ab3'\\x.-:+=^!/*?&<>(";
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 TEST(ScriptsTemplate, ValuesAreEscapedJsonAndRawTextIsVerbatim) {
   const auto rendered = render_template(
@@ -21,8 +23,8 @@ TEST(ScriptsTemplate, ValuesAreEscapedJsonAndRawTextIsVerbatim) {
        .raw = {{"body", "run('__TEMPLATE_text__');"}, {"empty", ""}}});
   ASSERT_TRUE(rendered) << rendered.error();
   const std::string value = R"(JSON.parse('"it\'s a \\\\ \\"quote\\"\u2028"'))";
-  EXPECT_EQ(*rendered, "const a = " + value + "; const b = " + value +
-                           "; run('__TEMPLATE_text__'); ;");
+  EXPECT_EQ(*rendered,
+            "const a = " + value + "; const b = " + value + "; run('__TEMPLATE_text__'); ;");
 }
 
 TEST(ScriptsTemplate, TemplateAndArgumentsMustAgree) {
@@ -112,7 +114,8 @@ TEST(ScriptsPage, RenderedValues) {
   EXPECT_TRUE(contains(init, R"(JSON.parse('{"pattern":"brownfield"}'))"));
   EXPECT_TRUE(contains(init, R"(const osName = JSON.parse('"linux"');)"));
   EXPECT_TRUE(contains(init, R"(const protocolScheme = JSON.parse('"http"');)"));
-  EXPECT_TRUE(contains(init_script(false, true), R"(const protocolScheme = JSON.parse('"https"');)"));
+  EXPECT_TRUE(
+      contains(init_script(false, true), R"(const protocolScheme = JSON.parse('"https"');)"));
   EXPECT_TRUE(contains(init, R"(const isolationOrigin = JSON.parse('""');)"));
   // The init script's parts come in dependency order.
   const auto pattern = init.find("__VELMO_PATTERN__");
@@ -124,7 +127,8 @@ TEST(ScriptsPage, RenderedValues) {
   EXPECT_LT(ipc, core);
   EXPECT_LT(core, dispatch);
 
-  EXPECT_TRUE(contains(metadata_script("win\"dow", "web"), R"(currentWindow: { label: "win\"dow" })"));
+  EXPECT_TRUE(
+      contains(metadata_script("win\"dow", "web"), R"(currentWindow: { label: "win\"dow" })"));
   EXPECT_TRUE(contains(path_module_script(), R"(sep: JSON.parse('"/"'))"));
   EXPECT_TRUE(contains(path_module_script(), R"(delimiter: JSON.parse('":"'))"));
   EXPECT_TRUE(contains(event_module_script(), "unregisterListener: // "));

@@ -42,11 +42,14 @@ TEST_F(ChannelProbe, SendsMessagesOfExactSizesThenEnds) {
 
 TEST_F(ChannelProbe, RefusesBadArguments) {
   const std::pair<Json, std::string_view> cases[] = {
-      {{{"kind", "json"}, {"sizes", {2}}}, "invalid args `channel` for command `send`: command send missing required key channel"},
+      {{{"kind", "json"}, {"sizes", {2}}},
+       "invalid args `channel` for command `send`: command send missing required key channel"},
       {{{"channel", "3"}, {"kind", "json"}, {"sizes", {2}}},
-       "invalid args `channel` for command `send`: invalid channel value `3`, expected a string in the `__CHANNEL__:ID` format"},
+       "invalid args `channel` for command `send`: invalid channel value `3`, expected a string in "
+       "the `__CHANNEL__:ID` format"},
       {{{"channel", "__CHANNEL__:3"}, {"kind", "text"}, {"sizes", {2}}},
-       "invalid args `kind` for command `send`: unknown variant \"text\", expected `json` or `bytes`"},
+       "invalid args `kind` for command `send`: unknown variant \"text\", expected `json` or "
+       "`bytes`"},
       {{{"channel", "__CHANNEL__:3"}, {"kind", "json"}, {"sizes", {1}}},
        "invalid args `sizes` for command `send`: a JSON message takes at least 2 bytes"},
   };

@@ -1,9 +1,9 @@
 #include "bridge/transport/channel.hpp"
-#include "bridge/transport/channel_id.hpp"
-#include "bridge/transport/channel_module.hpp"
 
 #include <gtest/gtest.h>
 
+#include "bridge/transport/channel_id.hpp"
+#include "bridge/transport/channel_module.hpp"
 #include "tests/unit/transport/transport_fakes.hpp"
 
 namespace velmoria::bridge {
@@ -16,9 +16,11 @@ std::string json_of_size(std::size_t size) { return "\"" + std::string(size - 2,
 
 std::string fetch_script(std::uint32_t data_id, std::uint32_t index) {
   return "window.__VELMO_INTERNALS__.invoke('plugin:__VELMO_CHANNEL__|fetch', null, { headers: { "
-         "'Velmo-Channel-Id': '" + std::to_string(data_id) +
+         "'Velmo-Channel-Id': '" +
+         std::to_string(data_id) +
          "' } }).then((response) => window.__VELMO_INTERNALS__.runCallback(5, { message: response, "
-         "index: " + std::to_string(index) + " })).catch(console.error)";
+         "index: " +
+         std::to_string(index) + " })).catch(console.error)";
 }
 
 class ChannelSend : public ::testing::Test {
@@ -53,13 +55,17 @@ TEST_F(ChannelSend, SmallBodiesGoDirectLargeOnesThroughTheQueue) {
   }
   const auto scripts = webview->scripts();
   ASSERT_EQ(scripts.size(), 7u);
-  EXPECT_EQ(scripts[0], "window.__VELMO_INTERNALS__.runCallback(5, { message: " + small_json + ", index: 0 })");
+  EXPECT_EQ(scripts[0],
+            "window.__VELMO_INTERNALS__.runCallback(5, { message: " + small_json + ", index: 0 })");
   EXPECT_EQ(scripts[1], fetch_script(0, 1));
   EXPECT_EQ(scripts[2],
-            "window.__VELMO_INTERNALS__.runCallback(5, { message: new Uint8Array([1,2,255]).buffer, index: 2 })");
-  EXPECT_TRUE(scripts[3].starts_with("window.__VELMO_INTERNALS__.runCallback(5, { message: new Uint8Array([7,7,"));
+            "window.__VELMO_INTERNALS__.runCallback(5, { message: new "
+            "Uint8Array([1,2,255]).buffer, index: 2 })");
+  EXPECT_TRUE(scripts[3].starts_with(
+      "window.__VELMO_INTERNALS__.runCallback(5, { message: new Uint8Array([7,7,"));
   EXPECT_EQ(scripts[4], fetch_script(1, 4));
-  EXPECT_EQ(scripts[5], R"(window.__VELMO_INTERNALS__.runCallback(5, { message: {"id":"quit"}, index: 5 }))");
+  EXPECT_EQ(scripts[5],
+            R"(window.__VELMO_INTERNALS__.runCallback(5, { message: {"id":"quit"}, index: 5 }))");
   EXPECT_EQ(scripts[6], "window.__VELMO_INTERNALS__.runCallback(5, { end: true, index: 6 })");
 
   // The queued bodies come back exactly as stored, once.
@@ -75,7 +81,8 @@ TEST_F(ChannelSend, EndsWhenTheLastHolderReleasesIt) {
   EXPECT_TRUE(webview->scripts().empty());
   second_holder.reset();
   EXPECT_EQ(webview->scripts(),
-            std::vector<std::string>{"window.__VELMO_INTERNALS__.runCallback(5, { end: true, index: 0 })"});
+            std::vector<std::string>{
+                "window.__VELMO_INTERNALS__.runCallback(5, { end: true, index: 0 })"});
 }
 
 TEST_F(ChannelSend, FailedSendReturnsTheErrorAndKeepsNothingQueued) {
@@ -90,12 +97,9 @@ TEST_F(ChannelSend, FailedSendReturnsTheErrorAndKeepsNothingQueued) {
 
 TEST_F(ChannelSend, FetchRefusals) {
   const std::pair<std::optional<std::string>, std::string_view> cases[] = {
-      {std::nullopt, "missing channel id header"},
-      {"", "missing channel id header"},
-      {"-1", "missing channel id header"},
-      {"1x", "missing channel id header"},
-      {"4294967296", "missing channel id header"},
-      {"0", "data not found"},
+      {std::nullopt, "missing channel id header"}, {"", "missing channel id header"},
+      {"-1", "missing channel id header"},         {"1x", "missing channel id header"},
+      {"4294967296", "missing channel id header"}, {"0", "data not found"},
   };
   for (const auto& [header, error] : cases) {
     EXPECT_EQ(std::get<FailureReply>(fetch(header)).value, error) << header.value_or("(absent)");
@@ -130,9 +134,11 @@ TEST(ChannelId, ParsingTexts) {
 
 TEST(ChannelId, ArgumentErrors) {
   EXPECT_EQ(channel_id_from_argument(Json("__CHANNEL__:9")), 9u);
-  EXPECT_EQ(channel_id_from_argument(Json("__CHANNEL__:x")).error(),
-            "invalid channel value `__CHANNEL__:x`, expected a string in the `__CHANNEL__:ID` format");
-  EXPECT_EQ(channel_id_from_argument(Json(9)).error(), "invalid type: integer `9`, expected a string");
+  EXPECT_EQ(
+      channel_id_from_argument(Json("__CHANNEL__:x")).error(),
+      "invalid channel value `__CHANNEL__:x`, expected a string in the `__CHANNEL__:ID` format");
+  EXPECT_EQ(channel_id_from_argument(Json(9)).error(),
+            "invalid type: integer `9`, expected a string");
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ class TransportSchemeHandler : public ::testing::Test {
   // Every response the handler gave for one request (there must be at most one).
   std::vector<SchemeResponse> handle(SchemeRequest request, std::string_view label = "main") {
     std::vector<SchemeResponse> responses;
-    handler.handle(label, std::move(request),
-                   [&responses](SchemeResponse response) { responses.push_back(std::move(response)); });
+    handler.handle(label, std::move(request), [&responses](SchemeResponse response) {
+      responses.push_back(std::move(response));
+    });
     return responses;
   }
 
@@ -104,7 +105,8 @@ TEST_F(TransportSchemeHandler, ReplyKindsBecomeResponses) {
   };
   const Case cases[] = {
       {JsonReply{R"({"width":800})"}, "application/json", "ok", R"({"width":800})"},
-      {BytesReply{bytes_of(std::string_view("\x00\xFF", 2))}, "application/octet-stream", "ok", std::string_view("\x00\xFF", 2)},
+      {BytesReply{bytes_of(std::string_view("\x00\xFF", 2))}, "application/octet-stream", "ok",
+       std::string_view("\x00\xFF", 2)},
       {reply_error("Command plugin:window|title not allowed by ACL"), "application/json", "error",
        R"("Command plugin:window|title not allowed by ACL")"},
       // A failure that cannot be written as JSON still reaches the page as a failure.
@@ -115,9 +117,8 @@ TEST_F(TransportSchemeHandler, ReplyKindsBecomeResponses) {
     const auto responses = handle(post());
     ASSERT_EQ(responses.size(), 1u);
     EXPECT_EQ(responses[0].status, 200);
-    EXPECT_EQ(responses[0].headers,
-              cors_and({{"Content-Type", std::string(test.content_type)},
-                        {"Velmo-Response", std::string(test.kind)}}));
+    EXPECT_EQ(responses[0].headers, cors_and({{"Content-Type", std::string(test.content_type)},
+                                              {"Velmo-Response", std::string(test.kind)}}));
     if (!test.body.empty()) {
       EXPECT_EQ(text_of(responses[0].body), test.body);
     } else {
@@ -139,9 +140,11 @@ TEST_F(TransportSchemeHandler, ResponderMayAnswerLater) {
     }
   } keeping;
   keeping.slot = &kept;
-  InvokeAcceptor later_acceptor{InvokeKey::from_text(std::string(invoke_key)), keeping, diagnostics};
+  InvokeAcceptor later_acceptor{InvokeKey::from_text(std::string(invoke_key)), keeping,
+                                diagnostics};
   IpcSchemeHandler later{webviews, later_acceptor};
-  later.handle("main", post(), [&](SchemeResponse response) { responses.push_back(std::move(response)); });
+  later.handle("main", post(),
+               [&](SchemeResponse response) { responses.push_back(std::move(response)); });
   EXPECT_TRUE(responses.empty());
   kept(reply_json(nullptr));
   ASSERT_EQ(responses.size(), 1u);
@@ -150,7 +153,8 @@ TEST_F(TransportSchemeHandler, ResponderMayAnswerLater) {
 
 TEST_F(TransportSchemeHandler, WrongKeyGetsNoResponseAndNoRouting) {
   router.answer = reply_json(nullptr);
-  for (const auto& key : {std::string("0123456789abcdefghiJ"), std::string("short"), std::string()}) {
+  for (const auto& key :
+       {std::string("0123456789abcdefghiJ"), std::string("short"), std::string()}) {
     EXPECT_TRUE(handle(post(key)).empty()) << key;
   }
   EXPECT_TRUE(router.routed.empty());

@@ -1,10 +1,9 @@
-#include "bridge/transport/message_channel_handler.hpp"
-#include "bridge/transport/message_channel_parser.hpp"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "bridge/transport/message_channel_handler.hpp"
+#include "bridge/transport/message_channel_parser.hpp"
 #include "tests/unit/transport/transport_fakes.hpp"
 
 namespace velmoria::bridge {
@@ -36,22 +35,26 @@ std::string message_text(const Json& changes = Json::object()) {
 TEST(TransportMessageChannelParse, Refusals) {
   const std::pair<std::string, std::string_view> cases[] = {
       {"{\"cmd\":",
-       "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal "
+       "syntax error while parsing value - unexpected end of input; expected '[', '{', or a "
+       "literal "
        "at line 1 column 8"},
       {"[]", "invalid type: sequence, expected struct Message"},
       {message_text({{"cmd", nullptr}}), "missing field `cmd`"},
       {message_text({{"cmd", 5}}), "invalid type: integer `5`, expected a string"},
       {message_text({{"callback", nullptr}}), "missing field `callback`"},
       {message_text({{"callback", -1}}), "invalid value: integer `-1`, expected u32"},
-      {message_text({{"callback", 4294967296}}), "invalid value: integer `4294967296`, expected u32"},
+      {message_text({{"callback", 4294967296}}),
+       "invalid value: integer `4294967296`, expected u32"},
       {message_text({{"error", "12"}}), "invalid type: string \"12\", expected u32"},
       {message_text({{"error", 1.5}}), "invalid type: floating point `1.5`, expected u32"},
       {message_text({{"payload", nullptr}}), "missing field `payload`"},
       {message_text({{"options", 3}}), "invalid type: integer `3`, expected struct Options"},
-      {message_text({{"options", {{"headers", {{"bad name", "v"}}}}}}), "invalid header `bad name` `v`"},
+      {message_text({{"options", {{"headers", {{"bad name", "v"}}}}}}),
+       "invalid header `bad name` `v`"},
       {message_text({{"options", {{"headers", {{"X-Ok", "line\nbreak"}}}}}}),
        "invalid header `X-Ok` `line\nbreak`"},
-      {message_text({{"options", {{"headers", {{"X-Ok", 1}}}}}}), "invalid type: integer `1`, expected a string"},
+      {message_text({{"options", {{"headers", {{"X-Ok", 1}}}}}}),
+       "invalid type: integer `1`, expected a string"},
       {message_text({{"options", {{"customProtocolIpcBlocked", "yes"}}}}),
        "invalid type: string \"yes\", expected a boolean"},
       {message_text({{"__VELMO_INVOKE_KEY__", nullptr}}), "missing field `__VELMO_INVOKE_KEY__`"},
@@ -78,7 +81,8 @@ TEST(TransportMessageChannelParse, BuildsTheMessageWithTheEnginesUrl) {
   EXPECT_EQ(parsed->invoke_key, invoke_key);
   EXPECT_EQ(parsed->page_url.buffer(), page_url);
 
-  const auto without_options = parse_channel_message(message_text({{"options", Json::object()}}), page_url);
+  const auto without_options =
+      parse_channel_message(message_text({{"options", Json::object()}}), page_url);
   ASSERT_TRUE(without_options);
   EXPECT_TRUE(without_options->headers.empty());
 }
@@ -131,18 +135,20 @@ TEST_F(TransportMessageChannel, ParseErrorGoesToThePageConsoleOnly) {
   post("{\"cmd\": \"it's\"");
   ASSERT_EQ(webview->scripts().size(), 1u);
   EXPECT_EQ(webview->scripts()[0],
-            "console.error(\"syntax error while parsing object - unexpected end of input; expected '}' at "
+            "console.error(\"syntax error while parsing object - unexpected end of input; expected "
+            "'}' at "
             "line 1 column 15\")");
   EXPECT_TRUE(router.routed.empty());
 }
 
 TEST_F(TransportMessageChannel, DropsSilently) {
   router.answer = reply_json(nullptr);
-  post(message_text(), "gone");                                          // unknown web view
+  post(message_text(), "gone");                                            // unknown web view
   post(message_text({{"__VELMO_INVOKE_KEY__", "0123456789abcdefghiJ"}}));  // wrong key
   EXPECT_TRUE(webview->scripts().empty());
   EXPECT_TRUE(router.routed.empty());
-  EXPECT_EQ(diagnostics.str(), "the invoke key of an IPC request did not match; the request was ignored\n");
+  EXPECT_EQ(diagnostics.str(),
+            "the invoke key of an IPC request did not match; the request was ignored\n");
 }
 
 }  // namespace

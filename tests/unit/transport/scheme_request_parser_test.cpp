@@ -55,33 +55,56 @@ TEST(TransportSchemeParse, RefusalsInPrecedenceOrder) {
       {"missing Origin wins over a missing callback",
        {{"Origin", std::nullopt}, {"Velmo-Callback", std::nullopt}},
        "missing Origin header"},
-      {"Origin not ASCII", {{"Origin", "https://\xC3\xA9.com"}}, "Origin header value must be a string"},
+      {"Origin not ASCII",
+       {{"Origin", "https://\xC3\xA9.com"}},
+       "Origin header value must be a string"},
       {"opaque Origin", {{"Origin", "null"}}, "Origin header is not a valid URL"},
       {"relative Origin", {{"Origin", "/app"}}, "Origin header is not a valid URL"},
       {"missing callback wins over a missing error id",
        {{"Velmo-Callback", std::nullopt}, {"Velmo-Error", std::nullopt}},
        "missing Velmo-Callback header"},
-      {"callback not ASCII", {{"Velmo-Callback", "\xC3\xA9"}}, "Velmo callback header value must be a string"},
-      {"negative callback", {{"Velmo-Callback", "-7"}}, "Velmo callback header value must be a numeric string"},
-      {"empty callback", {{"Velmo-Callback", ""}}, "Velmo callback header value must be a numeric string"},
-      {"callback with a letter", {{"Velmo-Callback", "7a"}}, "Velmo callback header value must be a numeric string"},
-      {"callback overflow", {{"Velmo-Callback", "4294967296"}}, "Velmo callback header value must be a numeric string"},
-      {"sign alone", {{"Velmo-Callback", "+"}}, "Velmo callback header value must be a numeric string"},
-      {"callback with a space", {{"Velmo-Callback", " 7"}}, "Velmo callback header value must be a numeric string"},
+      {"callback not ASCII",
+       {{"Velmo-Callback", "\xC3\xA9"}},
+       "Velmo callback header value must be a string"},
+      {"negative callback",
+       {{"Velmo-Callback", "-7"}},
+       "Velmo callback header value must be a numeric string"},
+      {"empty callback",
+       {{"Velmo-Callback", ""}},
+       "Velmo callback header value must be a numeric string"},
+      {"callback with a letter",
+       {{"Velmo-Callback", "7a"}},
+       "Velmo callback header value must be a numeric string"},
+      {"callback overflow",
+       {{"Velmo-Callback", "4294967296"}},
+       "Velmo callback header value must be a numeric string"},
+      {"sign alone",
+       {{"Velmo-Callback", "+"}},
+       "Velmo callback header value must be a numeric string"},
+      {"callback with a space",
+       {{"Velmo-Callback", " 7"}},
+       "Velmo callback header value must be a numeric string"},
       {"missing error id", {{"Velmo-Error", std::nullopt}}, "missing Velmo-Error header"},
-      {"error id not ASCII", {{"Velmo-Error", "\x7F"}}, "Velmo error header value must be a string"},
-      {"error id with two signs", {{"Velmo-Error", "++1"}}, "Velmo error header value must be a numeric string"},
+      {"error id not ASCII",
+       {{"Velmo-Error", "\x7F"}},
+       "Velmo error header value must be a string"},
+      {"error id with two signs",
+       {{"Velmo-Error", "++1"}},
+       "Velmo error header value must be a numeric string"},
       {"JSON with a character set",
        {{"Content-Type", "application/json; charset=utf-8"}},
        "content type application/json; charset=utf-8 is not implemented"},
       {"bytes with a parameter",
        {{"Content-Type", "application/octet-stream;x=\"1\""}},
        "content type application/octet-stream;x=\"1\" is not implemented"},
-      {"other media type", {{"Content-Type", "text/plain"}}, "content type text/plain is not implemented"},
+      {"other media type",
+       {{"Content-Type", "text/plain"}},
+       "content type text/plain is not implemented"},
   };
   for (const auto& test : cases) {
     auto request = valid_request();
-    for (const auto& change : test.changes) request = with_header(request, change.name, change.value);
+    for (const auto& change : test.changes)
+      request = with_header(request, change.name, change.value);
     const auto parsed = parse_scheme_request(request);
     ASSERT_FALSE(parsed) << test.what;
     EXPECT_EQ(parsed.error(), test.error) << test.what;
@@ -106,7 +129,8 @@ TEST(TransportSchemeParse, CallbackIdsAtTheEdges) {
   const std::pair<std::string_view, std::uint32_t> cases[] = {
       {"+7", 7}, {"0", 0}, {"007", 7}, {"4294967295", 4294967295u}};
   for (const auto& [text, id] : cases) {
-    const auto parsed = parse_scheme_request(with_header(valid_request(), "Velmo-Callback", std::string(text)));
+    const auto parsed =
+        parse_scheme_request(with_header(valid_request(), "Velmo-Callback", std::string(text)));
     ASSERT_TRUE(parsed) << text;
     EXPECT_EQ(parsed->callback, id) << text;
   }
@@ -117,9 +141,9 @@ TEST(TransportSchemeParse, CommandIsThePercentDecodedPath) {
       {"/plugin%3Apath%7Cjoin", "plugin:path|join"},
       {"/plugin:event|emit?x=%41", "plugin:event|emit"},
       {"/%E2%82%AC", "\u20AC"},
-      {"/%FFA", "\uFFFDA"},          // not UTF-8: replaced
-      {"/%E2%82", "\uFFFD"},          // cut-off sequence: one replacement
-      {"/100%", "100%"},              // a lone "%" stays
+      {"/%FFA", "\uFFFDA"},   // not UTF-8: replaced
+      {"/%E2%82", "\uFFFD"},  // cut-off sequence: one replacement
+      {"/100%", "100%"},      // a lone "%" stays
       {"/a%2Gb", "a%2Gb"},
       {"/", ""},
       {"", ""},

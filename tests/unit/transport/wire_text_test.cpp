@@ -1,7 +1,8 @@
-#include "bridge/transport/media_type.hpp"
 #include "bridge/transport/wire_text.hpp"
 
 #include <gtest/gtest.h>
+
+#include "bridge/transport/media_type.hpp"
 
 namespace velmoria::bridge {
 namespace {
@@ -12,9 +13,11 @@ TEST(TransportWireText, Utf8LossyReplacesEachIllFormedPart) {
       {"caf\xC3\xA9", "caf\xC3\xA9"},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
       {"\xC3", "\uFFFD"},
-      {"\xC0\xAF", "\uFFFD\uFFFD"},          // overlong lead is never valid
+      {"\xC0\xAF", "\uFFFD\uFFFD"},            // overlong lead is never valid
       {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // surrogate
-      {"\xF0\x9F\x98" "A", "\uFFFDA"},       // truncated 4-byte sequence, one replacement
+      {"\xF0\x9F\x98"
+       "A",
+       "\uFFFDA"},  // truncated 4-byte sequence, one replacement
       {"\xF5\x80", "\uFFFD\uFFFD"},
   };
   for (const auto& [input, output] : cases) EXPECT_EQ(utf8_lossy(input), output);
@@ -42,7 +45,8 @@ TEST(TransportWireText, MediaTypes) {
       {"/json", false},
       {"", false},
   };
-  for (const auto& [text, valid] : cases) EXPECT_EQ(parse_media_type(text).has_value(), valid) << text;
+  for (const auto& [text, valid] : cases)
+    EXPECT_EQ(parse_media_type(text).has_value(), valid) << text;
   EXPECT_TRUE(parse_media_type("APPLICATION/Json")->is("application/json"));
   EXPECT_FALSE(parse_media_type("application/json;charset=utf-8")->is("application/json"));
   EXPECT_EQ(parse_media_type("json").error(), "unknown content type");
