@@ -48,6 +48,16 @@ Bytes read_body(WebKitURISchemeRequest* request) {
   return body;
 }
 
+bridge::SchemeRequest read_request(WebKitURISchemeRequest* request) {
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  return bridge::SchemeRequest{
+      .method = method ? method : "GET",
+      .path = webkit_uri_scheme_request_get_path(request),
+      .headers = read_headers(request),
+      .body = read_body(request),
+  };
+}
+
 void finish(WebKitURISchemeRequest* request, const bridge::SchemeResponse& response) {
   GBytes* bytes = g_bytes_new(response.body.data(), response.body.size());
   auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
@@ -102,14 +112,7 @@ bridge::SchemeResponder responder_for(GtkBackend& backend, WebKitURISchemeReques
 void on_ipc_request(WebKitURISchemeRequest* request, gpointer data) {
   auto& backend = *static_cast<GtkBackend*>(data);
   if (!backend.host()) return;
-  const char* method = webkit_uri_scheme_request_get_http_method(request);
-  bridge::SchemeRequest incoming{
-      .method = method ? method : "GET",
-      .path = webkit_uri_scheme_request_get_path(request),
-      .headers = read_headers(request),
-      .body = read_body(request),
-  };
-  backend.host()->on_ipc_request(webview_label_of(request), std::move(incoming), responder_for(backend, request));
+  backend.host()->on_ipc_request(webview_label_of(request), read_request(request), responder_for(backend, request));
 }
 
 void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
@@ -123,16 +126,9 @@ void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
 
 void on_extra_request(WebKitURISchemeRequest* request, gpointer data) {
   auto& scheme = *static_cast<const ExtraScheme*>(data);
-  const char* method = webkit_uri_scheme_request_get_http_method(request);
-  bridge::SchemeRequest incoming{
-      .method = method ? method : "GET",
-      .path = webkit_uri_scheme_request_get_path(request),
-      .headers = read_headers(request),
-      .body = read_body(request),
-  };
   GtkWebview* webview = GtkWebview::from(webkit_uri_scheme_request_get_web_view(request));
   if (!webview) return;
-  scheme.handler(std::move(incoming), responder_for(webview->backend(), request));
+  scheme.handler(read_request(request), responder_for(webview->backend(), request));
 }
 
 }  // namespace

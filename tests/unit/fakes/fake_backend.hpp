@@ -8,28 +8,10 @@
 #include <vector>
 
 #include "app/settings/window_settings.hpp"
+#include "fakes/fake_webview.hpp"
 #include "platform/backend.hpp"
 
 namespace velmoria::testing {
-
-class FakeWebview final : public shell::WebviewRef {
- public:
-  FakeWebview(std::string label, std::string window_label)
-      : label_(std::move(label)), window_label_(std::move(window_label)) {}
-  std::string label() const override { return label_; }
-  std::string window_label() const override { return window_label_; }
-  std::string current_url() const override { return url; }
-  std::expected<void, std::string> eval(std::string script) override {
-    scripts.push_back(std::move(script));
-    return {};
-  }
-  std::string url;
-  std::vector<std::string> scripts;
-
- private:
-  std::string label_;
-  std::string window_label_;
-};
 
 class FakeBackend;
 
@@ -134,7 +116,7 @@ inline std::expected<std::unique_ptr<platform::NativeWindow>, std::string> FakeB
   std::shared_ptr<FakeWebview> webview;
   if (spec) {
     created_specs.push_back(*spec);
-    webview = std::make_shared<FakeWebview>(spec->label, settings.label);
+    webview = std::make_shared<FakeWebview>(spec->label, spec->url.value_or(""), settings.label);
     created_webviews.push_back(webview);
   }
   return std::make_unique<FakeWindow>(*this, settings.label, webview);

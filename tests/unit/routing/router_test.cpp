@@ -7,24 +7,13 @@
 #include <stdexcept>
 
 #include "common/reserved_names.hpp"
+#include "fakes/fake_webview.hpp"
 #include "modules/app/app_module.hpp"
 
 namespace velmoria::bridge {
 namespace {
 
-class FakeWebview final : public shell::WebviewRef {
- public:
-  FakeWebview(std::string label, std::string window_label)
-      : label_(std::move(label)), window_label_(std::move(window_label)) {}
-  std::string label() const override { return label_; }
-  std::string window_label() const override { return window_label_; }
-  std::string current_url() const override { return "https://app.velmoria.com/"; }
-  std::expected<void, std::string> eval(std::string) override { return {}; }
-
- private:
-  std::string label_;
-  std::string window_label_;
-};
+using velmoria::testing::FakeWebview;
 
 // Keeps spawned tasks until the test runs them, so a test sees that a task did not run inline.
 class QueuedTaskRunner final : public TaskRunner {
@@ -114,7 +103,7 @@ class RoutingRouter : public ::testing::Test {
     InvokeMessage message{.command = std::move(command),
                           .page_url = boost::urls::url(page_url),
                           .body = Json::object()};
-    router_.route(std::move(message), std::make_shared<FakeWebview>(window, window),
+    router_.route(std::move(message), std::make_shared<FakeWebview>(window),
                   log.responder());
     tasks_.run_all();
     std::vector<std::string> texts;
@@ -174,7 +163,7 @@ TEST_F(RoutingRouter, TaskCommandsRunOnTheRunner) {
   InvokeMessage message{.command = "plugin:window|inner_size",
                         .page_url = boost::urls::url("https://app.velmoria.com/"),
                         .body = Json{{"width", 1200}}};
-  router_.route(std::move(message), std::make_shared<FakeWebview>("main", "main"), log.responder());
+  router_.route(std::move(message), std::make_shared<FakeWebview>("main"), log.responder());
   EXPECT_TRUE(log.replies.empty());
   EXPECT_EQ(tasks_.pending(), 1u);
   tasks_.run_all();
