@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/gtk/gtk_window.hpp"
 
@@ -13,6 +15,9 @@ namespace velmoria::platform::gtk {
 
 std::expected<std::unique_ptr<GtkBackend>, std::string> GtkBackend::create(std::string app_identifier,
                                                                           WindowIcon default_icon) {
+  // The engine's DMA-BUF renderer shows blank windows on the NVIDIA driver under X11. Set before
+  // any other thread exists, and only when the user has not chosen.
+  if (std::filesystem::exists("/proc/driver/nvidia/version")) setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("failed to initialise GTK: cannot open display");
   return std::unique_ptr<GtkBackend>(new GtkBackend(std::move(app_identifier), std::move(default_icon)));  // private constructor
 }
