@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  nlohmann-json3-dev libboost-url1.81-dev libspdlog-dev
+  nlohmann-json3-dev libboost-url1.81-dev libboost-json1.81-dev libspdlog-dev
   libgtest-dev libgmock-dev
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick fonts-dejavu-core
   python3

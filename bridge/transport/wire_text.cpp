@@ -1,5 +1,7 @@
 #include "bridge/transport/wire_text.hpp"
 
+#include "bridge/transport/fast_json.hpp"
+
 #include <algorithm>
 #include <boost/url/encode.hpp>
 #include <boost/url/grammar/lut_chars.hpp>
@@ -166,6 +168,9 @@ std::expected<Json, std::string> parse_page_json(std::string_view text) {
     }
     return true;
   };
+  // Most bodies are plain valid JSON: take the fast parser's answer, and let this one decide the
+  // rest so that its error texts stay as they are.
+  if (auto fast = parse_json_fast(text, json_nesting_limit - 1)) return std::move(*fast);
   try {
     return Json::parse(text.begin(), text.end(), nesting_guard);
   } catch (const Json::parse_error& error) {
