@@ -34,20 +34,13 @@ REPOSITORY = os.path.dirname(os.path.dirname(BENCH_DIRECTORY))
 sys.path.insert(0, os.path.join(REPOSITORY, "tests", "e2e"))
 
 from harness.app import AppProcess, AppProfile  # noqa: E402
+from harness.build_tree import find_in_build  # noqa: E402
 from harness.display import DisplaySession  # noqa: E402
 from harness.server import PageServer  # noqa: E402
 
 PROGRAM_NAME = "bridge_bench"
 PAGE_NAME = "bench.html"
 EXIT_TIMEOUT = 30.0
-
-
-def find_in_build(build_directory, name):
-    for directory, subdirectories, names in os.walk(build_directory):
-        subdirectories[:] = [entry for entry in subdirectories if entry != "CMakeFiles"]
-        if name in names and os.access(os.path.join(directory, name), os.X_OK):
-            return os.path.join(directory, name)
-    return None
 
 
 def parse_arguments():

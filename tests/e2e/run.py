@@ -22,6 +22,7 @@ E2E_DIRECTORY = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, E2E_DIRECTORY)
 
 from harness.case import ARTIFACTS_VARIABLE, PROGRAM_VARIABLES  # noqa: E402
+from harness.build_tree import find_in_build  # noqa: E402
 
 SKIPPED = 77
 REQUIRED_TOOLS = ("Xvfb", "openbox", "xdotool", "wmctrl", "xwininfo", "xprop", "xev", "import")
@@ -38,16 +39,6 @@ PROGRAM_NAMES = {
 def available_tests():
     return sorted(name[len("test_"):-len(".py")] for name in os.listdir(E2E_DIRECTORY)
                   if name.startswith("test_") and name.endswith(".py"))
-
-
-def find_in_build(build_directory, program_name):
-    for directory, subdirectories, names in os.walk(build_directory):
-        subdirectories[:] = [name for name in subdirectories if name != "CMakeFiles"]
-        if program_name in names:
-            path = os.path.join(directory, program_name)
-            if os.access(path, os.X_OK):
-                return path
-    return None
 
 
 def parse_arguments():
