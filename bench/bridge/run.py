@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Bridge benchmark: the page bridge's transports against bare native floors in the same web view.
 
-    python3 bench/bridge/run.py --build <build directory> [--rounds 3] [--sequential 1000] ...
+    python3 bench/bridge/run.py --build <build directory> [--rounds 6] [--sequential 1000] ...
 
 Starts bridge_bench (the development shell plus a `floor` scheme and a `floor` message channel
 that only answer) on a private Xvfb display with openbox, serves bench.html on 127.0.0.1:3036 (the
@@ -14,10 +14,11 @@ development address), and lets the page time, in one run and one web view:
                        once without parsing anything;
 
 each sequentially (mean round trip), with 64 calls in flight (calls per second), and with a 1 MiB
-JSON argument (sequential mean). Two more rows send the bridge's ipc request by hand (real key,
+JSON argument (sequential mean). Three more rows send the bridge's ipc request by hand (real key,
 same headers) without the page's invoke script, which separates the native side's cost from the
-page's. Every measurement alternates bridge and floor for --rounds rounds
-and keeps the median. Prints a Markdown table (row, bridge, floor, ratio of the bridge's cost to
+page's. Every measurement alternates bridge and floor for --rounds rounds, the side that goes
+first changing every round (the first of a pair runs slower: it pays for the garbage of the one
+before), and keeps the median. Prints a Markdown table (row, bridge, floor, ratio of the bridge's cost to
 the floor's) and the exact command. Exit status 0 on success, 1 when the run fails.
 """
 
@@ -48,8 +49,9 @@ def parse_arguments():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", help="build directory to find bridge_bench in")
     parser.add_argument("--program", help="path of bridge_bench")
-    parser.add_argument("--rounds", type=int, default=3,
-                        help="alternating bridge/floor rounds per row; the median is kept (3)")
+    parser.add_argument("--rounds", type=int, default=6,
+                        help="alternating bridge/floor rounds per row, each side going first in "
+                             "every other round; the median is kept (6)")
     parser.add_argument("--sequential", type=int, default=1000,
                         help="calls per sequential measurement (1000)")
     parser.add_argument("--in-flight", type=int, default=4000,

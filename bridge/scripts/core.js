@@ -8,8 +8,10 @@
     Object.defineProperty(internals, name, { value });
   }
 
+  // One buffer for every id: an invoke takes two.
+  const idBuffer = new Uint32Array(1);
   function randomId() {
-    return window.crypto.getRandomValues(new Uint32Array(1))[0];
+    return window.crypto.getRandomValues(idBuffer)[0];
   }
 
   define('convertFileSrc', function convertFileSrc(filePath, protocol = 'asset') {

@@ -9,7 +9,9 @@
 namespace velmoria::bridge {
 namespace {
 
-std::expected<const Json*, std::string> required_member(const Json& object, std::string_view key) {
+// `Value` is Json or const Json, so the caller may take a member it owns.
+template <typename Value>
+std::expected<Value*, std::string> required_member(Value& object, std::string_view key) {
   const auto member = object.find(key);
   if (member == object.end()) return std::unexpected("missing field `" + std::string(key) + "`");
   return &*member;
@@ -71,7 +73,7 @@ std::expected<InvokeMessage, std::string> parse_channel_message(std::string_view
                                                                 std::string_view page_url) {
   auto parsed = parse_page_json(posted);
   if (!parsed) return std::unexpected(parsed.error());
-  const Json& json = *parsed;
+  Json& json = *parsed;
   if (!json.is_object()) return std::unexpected(invalid_type_text(json, "struct Message"));
 
   InvokeMessage message;
@@ -89,7 +91,8 @@ std::expected<InvokeMessage, std::string> parse_channel_message(std::string_view
 
   const auto payload = required_member(json, "payload");
   if (!payload) return std::unexpected(payload.error());
-  message.body = **payload;
+  // The message is ours alone: a large payload is moved, not copied.
+  message.body = std::move(**payload);
 
   auto headers = read_options(json);
   if (!headers) return std::unexpected(headers.error());

@@ -3,7 +3,8 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
-#include <array>
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "common/reserved_names.hpp"
@@ -35,26 +36,40 @@ HeaderList read_headers(WebKitURISchemeRequest* request) {
   return headers;
 }
 
-Bytes read_body(WebKitURISchemeRequest* request) {
+// The body is read straight into its buffer, sized by Content-Length when the engine gives one,
+// so a large argument is copied once here.
+Bytes read_body(WebKitURISchemeRequest* request, const HeaderList& headers) {
+  constexpr std::size_t first_size = 16 * 1024;
+  constexpr std::size_t largest_hint = std::size_t{1} << 30;
   Bytes body;
   auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
   if (!stream) return body;
-  std::array<std::uint8_t, 64 * 1024> chunk{};
-  while (true) {
-    gssize read = g_input_stream_read(stream.get(), chunk.data(), chunk.size(), nullptr, nullptr);
-    if (read <= 0) break;
-    body.insert(body.end(), chunk.begin(), chunk.begin() + read);
+  std::size_t expected = 0;
+  if (const auto length = find_header(headers, "Content-Length")) {
+    std::from_chars(length->data(), length->data() + length->size(), expected);
   }
+  body.resize(std::clamp(expected + 1, first_size, largest_hint));
+  std::size_t used = 0;
+  while (true) {
+    if (used == body.size()) body.resize(body.size() * 2);
+    const gssize read =
+        g_input_stream_read(stream.get(), body.data() + used, body.size() - used, nullptr, nullptr);
+    if (read <= 0) break;
+    used += static_cast<std::size_t>(read);
+  }
+  body.resize(used);
   return body;
 }
 
 bridge::SchemeRequest read_request(WebKitURISchemeRequest* request) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
+  HeaderList headers = read_headers(request);
+  Bytes body = read_body(request, headers);
   return bridge::SchemeRequest{
       .method = method ? method : "GET",
       .path = webkit_uri_scheme_request_get_path(request),
-      .headers = read_headers(request),
-      .body = read_body(request),
+      .headers = std::move(headers),
+      .body = std::move(body),
   };
 }
 

@@ -65,6 +65,13 @@ class BridgeInvoke(BridgeCase):
                 self.assertEqual((requests[0]["status"], requests[0]["responseKind"]),
                                  (200, "error"), requests[0])
 
+        # Large bodies arrive whole: the parse error points just past the valid text.
+        for outcome in self.server.wait_for_report("large-bodies", PAGE_TIMEOUT)["outcomes"]:
+            with self.subTest(length=outcome["validLength"]):
+                self.assertEqual(outcome["status"], 500, outcome)
+                self.assertTrue(outcome["text"].endswith(
+                    f"at line 1 column {outcome['validLength'] + 1}"), outcome["text"][-200:])
+
         # The frame is of the page's own origin, yet neither it nor its parent finds a bridge
         # in it.
         frame = self.server.wait_for_report("frame", PAGE_TIMEOUT)

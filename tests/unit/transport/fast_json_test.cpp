@@ -14,7 +14,13 @@ TEST(TransportFastJson, AgreesWithTheCarefulParserOnPlainJson) {
       R"({"k":1,"k":2})",
       R"("plain")",
   };
-  for (const char* text : texts) {
+  // Long strings and keys with escapes reach the builder in several parts.
+  std::string long_text = "[{\"long\\nkey\":\"";
+  for (int i = 0; i < 20000; ++i) long_text += "ab\\n\\u00e9\\\"";
+  long_text += "\"}, [[], {}], \"\"]";
+  std::vector<std::string> all(std::begin(texts), std::end(texts));
+  all.push_back(long_text);
+  for (const auto& text : all) {
     auto fast = parse_json_fast(text, 127);
     ASSERT_TRUE(fast) << text;
     EXPECT_EQ(*fast, Json::parse(text)) << text;
