@@ -38,11 +38,18 @@
   function sendThroughCustomScheme(message) {
     const { cmd, callback, error, payload, options } = message;
     const { contentType, data } = processIpcMessage(payload);
-    const headers = new Headers((options && options.headers) || {});
-    headers.set('Content-Type', contentType);
-    headers.set('Velmo-Callback', callback);
-    headers.set('Velmo-Error', error);
-    headers.set('Velmo-Invoke-Key', invokeKey);
+    const ownHeaders = {
+      'Content-Type': contentType,
+      'Velmo-Callback': String(callback),
+      'Velmo-Error': String(error),
+      'Velmo-Invoke-Key': invokeKey,
+    };
+    // A plain object when the caller gives no headers; otherwise ours replace theirs by name.
+    let headers = ownHeaders;
+    if (options && options.headers) {
+      headers = new Headers(options.headers);
+      for (const [name, value] of Object.entries(ownHeaders)) headers.set(name, value);
+    }
 
     fetch(window.__VELMO_INTERNALS__.convertFileSrc(cmd, 'ipc'), {
       method: 'POST',
