@@ -29,7 +29,7 @@ REPOSITORY = os.path.dirname(BENCH_DIRECTORY)
 sys.path.insert(0, os.path.join(REPOSITORY, "tests", "e2e"))
 
 from harness.app import AppProcess, AppProfile  # noqa: E402
-from harness.build_tree import find_in_build  # noqa: E402
+from harness.build_tree import program_from_arguments  # noqa: E402
 from harness.display import DisplaySession  # noqa: E402
 from harness.server import PageServer  # noqa: E402
 
@@ -136,14 +136,8 @@ def parse_arguments():
     if arguments.page_timeout <= 0 or arguments.settle < 0:
         parser.error("--page-timeout must be positive and --settle not negative")
     for option, name in (("dev", "velmoria-dev"), ("bare", "bare_webview")):
-        path = getattr(arguments, option)
-        if path is None and arguments.build:
-            path = find_in_build(arguments.build, name)
-        if path is None:
-            parser.error(f"{name} not found: give --build or --{option}")
-        if not os.access(path, os.X_OK):
-            parser.error(f"not an executable program: {path}")
-        setattr(arguments, option, os.path.abspath(path))
+        setattr(arguments, option, program_from_arguments(
+            parser, getattr(arguments, option), arguments.build, name, option))
     return arguments
 
 

@@ -35,7 +35,7 @@ REPOSITORY = os.path.dirname(os.path.dirname(BENCH_DIRECTORY))
 sys.path.insert(0, os.path.join(REPOSITORY, "tests", "e2e"))
 
 from harness.app import AppProcess, AppProfile  # noqa: E402
-from harness.build_tree import find_in_build  # noqa: E402
+from harness.build_tree import program_from_arguments  # noqa: E402
 from harness.display import DisplaySession  # noqa: E402
 from harness.server import PageServer  # noqa: E402
 
@@ -74,14 +74,8 @@ def parse_arguments():
             parser.error(f"--{name.replace('_', '-')} must be at least 1")
     if arguments.warm_up < 0 or arguments.timeout <= 0:
         parser.error("--warm-up must not be negative and --timeout must be positive")
-    path = arguments.program
-    if path is None and arguments.build:
-        path = find_in_build(arguments.build, PROGRAM_NAME)
-    if path is None:
-        parser.error(f"{PROGRAM_NAME} not found: give --build or --program")
-    if not os.access(path, os.X_OK):
-        parser.error(f"not an executable program: {path}")
-    arguments.program = os.path.abspath(path)
+    arguments.program = program_from_arguments(parser, arguments.program, arguments.build,
+                                               PROGRAM_NAME, "program")
     return arguments
 
 

@@ -17,6 +17,17 @@
       .catch(function () {});
   };
 
+  // Once the page has loaded: reports "loaded", then runs the page's steps; a failure of theirs
+  // is reported as "page-error".
+  window.e2eRunAfterLoad = function (run) {
+    window.addEventListener("load", function () {
+      window.e2eReport("loaded");
+      new Promise(function (resolve) { resolve(run()); }).catch(function (error) {
+        window.e2eReport("page-error", {error: String(error), stack: error.stack});
+      });
+    });
+  };
+
   // Regular reports while the document lives, so a test can see that it still does.
   window.e2eHeartbeat = function (intervalMilliseconds) {
     setInterval(function () { window.e2eReport("heartbeat"); }, intervalMilliseconds || 250);
